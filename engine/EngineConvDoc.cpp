@@ -511,7 +511,7 @@ CStringDyn MdfJoin(const TMdfRecordCodes& doc, const CSentencePairList& results,
             piece = prefix + piece + suffix;
         }
         AppendJoinedPiece(out, piece);
-        blank = !NoBlankAfter(piece);
+        blank = !NoBlankAfter(piece, i > 0 ? results.Source(i - 1) : CStringDyn());
         previousUnknown = unknown;
     }
     return doc.m_leading + out + trailing;

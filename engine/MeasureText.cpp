@@ -89,7 +89,79 @@ bool ReadNumber(const CStringDyn& text, const std::string& groups, char decimal,
     return i == n;
 }
 
+// Whether the text is a number with its marks: digits first and last,
+// marks of numbers (and the blanks of its parts) between, more than one
+// digit.
+bool IsNumberText(std::string_view text) {
+    if (text.size() < 2 || !IsDigit(text.front()) || !IsDigit(text.back())) return false;
+    return std::all_of(text.begin(), text.end(), [](char c) { return IsDigit(c) || c == '.' || c == ',' || c == ' '; });
+}
+
 } // namespace
+
+bool SplitAmount(const CStringDyn& token, const CWritingSet& writing, CStringDyn& sign, CStringDyn& number) {
+    const std::string_view text(token.c_str(), token.Length());
+    for (const std::string& currency : writing.CurrencySigns()) {
+        if (text.size() <= currency.size()) continue;
+        const bool before = text.substr(0, currency.size()) == currency;
+        const bool after = text.substr(text.size() - currency.size()) == currency;
+        if (!before && !after) continue;
+        const std::string_view rest =
+            before ? text.substr(currency.size()) : text.substr(0, text.size() - currency.size());
+        if (!IsNumberText(rest)) continue;
+        sign = CStringDyn(currency.c_str());
+        number = CStringDyn(std::string(rest).c_str());
+        return true;
+    }
+    return false;
+}
+
+std::vector<TMeasure> BlankGroupedNumbers(const std::vector<CStringDyn>& tokens, const std::vector<bool>& numbers,
+                                          const CWritingSet& writing, const TLanguageWriting& source) {
+    std::vector<TMeasure> out;
+    if (source.thousandsRead.find(' ') == std::string::npos) return out;
+    const size_t n = std::min(tokens.size(), numbers.size());
+    // The token without a currency sign glued before it (`before`) or after
+    // it ("\x80" "1 200,50", "1 200,50\x80").
+    const auto bare = [&](size_t k, bool before) {
+        const std::string_view text(tokens[k].c_str(), tokens[k].Length());
+        for (const std::string& sign : writing.CurrencySigns()) {
+            if (text.size() <= sign.size()) continue;
+            if (before && text.substr(0, sign.size()) == sign) return text.substr(sign.size());
+            if (!before && text.substr(text.size() - sign.size()) == sign)
+                return text.substr(0, text.size() - sign.size());
+        }
+        return text;
+    };
+    const auto digits = [](std::string_view text, size_t least, size_t most) {
+        return text.size() >= least && text.size() <= most && std::all_of(text.begin(), text.end(), IsDigit);
+    };
+    // A later part: three digits, and whether decimals follow them.
+    const auto part = [&](size_t k, bool& decimals) {
+        if (k >= n || !numbers[k]) return false;
+        const std::string_view text = bare(k, false);
+        decimals = text.size() > 4 && text[3] == source.decimalMark;
+        return digits(text.substr(0, 3), 3, 3) && (decimals ? digits(text.substr(4), 1, 0xFFFF) : text.size() == 3);
+    };
+    for (size_t i = 0; i < n; ++i) {
+        if (!numbers[i] || !digits(bare(i, true), 1, 3)) continue;
+        size_t last = i;
+        bool decimals = false;
+        // A sign glued after a part ends the number.
+        while (!decimals && part(last + 1, decimals)) {
+            ++last;
+            if (bare(last, false).size() != tokens[last].Length()) break;
+        }
+        if (last > i) out.push_back(TMeasure{i, last});
+        i = last;
+    }
+    return out;
+}
+
+bool IsNumberWord(const CStringDyn& token, const TLanguageWriting& language) {
+    const std::string_view text(token.c_str(), token.Length());
+    return std::find(language.numberWords.begin(), language.numberWords.end(), text) != language.numberWords.end();
+}
 
 int MonthAbbreviation(const CStringDyn& token, const TLanguageWriting& language) {
     if (language.language == 0) return -1;
@@ -109,6 +181,10 @@ std::vector<TMeasure> FindMeasures(const std::vector<CStringDyn>& tokens, const 
     const auto isMonth = [&](size_t k) { return MonthAbbreviation(tokens[k], language) >= 0; };
     const auto isUnit = [&](size_t k) { return writing.IsUnit(tokens[k]); };
     const auto isCurrency = [&](size_t k) { return writing.IsCurrencySign(tokens[k]); };
+    const auto isAmount = [&](size_t k) {
+        CStringDyn sign, number;
+        return numbers[k] && SplitAmount(tokens[k], writing, sign, number);
+    };
     std::vector<TMeasure> out;
     const size_t n = std::min(tokens.size(), numbers.size());
     // The token after a month abbreviation at k, past the point that ends
@@ -132,8 +208,9 @@ std::vector<TMeasure> FindMeasures(const std::vector<CStringDyn>& tokens, const 
         const bool currency = isCurrency(i) && i + 1 < n && numbers[i + 1];
         if (!currency && !numbers[i]) continue;
         size_t last = currency ? i + 1 : i;
-        bool measure = currency;
-        if (!currency && last + 1 < n && isCurrency(last + 1)) {
+        const bool amount = currency || isAmount(i);
+        bool measure = amount;
+        if (!amount && last + 1 < n && isCurrency(last + 1)) {
             ++last;
             measure = true;
         }
@@ -187,10 +264,14 @@ CStringDyn MeasureForTarget(const std::vector<CStringDyn>& tokens, const CWritin
     std::vector<std::string_view> blanks; // the blank before each piece
     CStringDyn currency;
     for (size_t k = 0; k < tokens.size(); ++k) {
-        const CStringDyn& t = tokens[k];
+        CStringDyn t = tokens[k];
         if (writing.IsCurrencySign(t) && currency.IsEmpty()) {
             currency = t;
             continue;
+        }
+        if (CStringDyn sign, number; currency.IsEmpty() && SplitAmount(t, writing, sign, number)) {
+            currency = sign;
+            t = number;
         }
         if (t == "." && k > 0 && MonthAbbreviation(tokens[k - 1], from) >= 0) continue;
         CStringDyn written = t;

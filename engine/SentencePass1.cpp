@@ -282,6 +282,9 @@ struct TPassOneTokens {
     // that goes with the time a number measures: it makes no node of its
     // own.
     std::vector<bool> joined;
+    // A later part of a number whose thousands the source groups by a
+    // blank ("1 200,50"): its first part holds the whole number.
+    std::vector<bool> numberParts;
     // At the first token of a measure or an amount: the number it is read
     // by and its translation.
     std::vector<CStringDyn> measureNumbers;
@@ -303,6 +306,7 @@ TPassOneTokens ReadTokens(const CSentencePairList& pairs) {
     t.numbers.resize(n);
     t.names.assign(n, false);
     t.joined.assign(n, false);
+    t.numberParts.assign(n, false);
     t.measureNumbers.resize(n);
     t.measureTexts.resize(n);
     for (size_t i = 0; i < n; ++i) {
@@ -331,7 +335,9 @@ public:
         TitleCaseNamesOf(t);
         AddressesAndCodes(t);
         CommandLines(t);
+        NumbersGroupedByBlanks(t);
         Measures(t);
+        Quantities(t);
         TimesOfTrips(t);
         AcronymsAndLetters(t);
         JoinNames(pairs, t);
@@ -410,18 +416,55 @@ private:
         }
     }
 
+    // A number whose thousands the source groups by a blank is one number
+    // ("1 200,50" in French): its first part holds it whole, and the number
+    // is written as the target writes it.
+    void NumbersGroupedByBlanks(TPassOneTokens& t) const {
+        for (const TMeasure& g : BlankGroupedNumbers(t.texts, t.numbers, m_writing, m_source)) {
+            for (size_t k = g.first + 1; k <= g.last; ++k) {
+                t.texts[g.first] = t.texts[g.first] + " " + t.texts[k];
+                t.joined[k] = true, t.numberParts[k] = true, t.numbers[k] = false;
+            }
+        }
+    }
+
     // A measure, an amount or a date is one number node that the rules read
     // by its number and that writes the whole measure as the target does.
     void Measures(TPassOneTokens& t) const {
-        for (const TMeasure& m : FindMeasures(t.texts, t.numbers, m_writing, m_sourceLanguage)) {
-            const std::vector<CStringDyn> pieces(t.texts.begin() + static_cast<long>(m.first),
-                                                 t.texts.begin() + static_cast<long>(m.last + 1));
-            t.measureTexts[m.first] = MeasureForTarget(pieces, m_writing, m_sourceLanguage, m_targetLanguage);
-            for (size_t k = m.first; k <= m.last; ++k) {
-                if (t.numbers[k] && t.measureNumbers[m.first].IsEmpty()) t.measureNumbers[m.first] = t.texts[k];
-                if (k > m.first) t.joined[k] = true;
+        // The measures are found among the tokens but the later parts of
+        // numbers.
+        std::vector<size_t> at;
+        std::vector<CStringDyn> texts;
+        std::vector<bool> numbers;
+        for (size_t i = 0; i < t.Count(); ++i) {
+            if (t.numberParts[i]) continue;
+            at.push_back(i);
+            texts.push_back(t.texts[i]);
+            numbers.push_back(t.numbers[i]);
+        }
+        for (const TMeasure& m : FindMeasures(texts, numbers, m_writing, m_sourceLanguage)) {
+            const std::vector<CStringDyn> pieces(texts.begin() + static_cast<long>(m.first),
+                                                 texts.begin() + static_cast<long>(m.last + 1));
+            const size_t first = at[m.first];
+            t.measureTexts[first] = MeasureForTarget(pieces, m_writing, m_sourceLanguage, m_targetLanguage);
+            for (size_t k = first; k <= at[m.last]; ++k) {
+                if (t.numbers[k] && t.measureNumbers[first].IsEmpty()) t.measureNumbers[first] = t.texts[k];
+                if (k > first) t.joined[k] = true;
                 t.words[k] = false;
             }
+        }
+    }
+
+    // A number that a number word counts ("1.5 million") is a quantity:
+    // its decimals take the target's mark as a measure's do.
+    void Quantities(TPassOneTokens& t) const {
+        for (size_t i = 0; i + 1 < t.Count(); ++i) {
+            if (!t.numbers[i] || !t.measureNumbers[i].IsEmpty() || t.joined[i]) continue;
+            size_t next = i + 1;
+            while (next < t.Count() && t.numberParts[next]) ++next;
+            if (next >= t.Count() || !IsNumberWord(t.texts[next], m_source)) continue;
+            t.measureNumbers[i] = t.texts[i];
+            t.measureTexts[i] = NumberForTarget(t.texts[i], m_source, m_writing.Of(m_targetLanguage), true);
         }
     }
 

@@ -56,16 +56,24 @@ bool NoBlankBefore(const CStringDyn& piece) {
     return InTable(piece, table);
 }
 
-bool NoBlankAfter(const CStringDyn& piece) {
+bool NoBlankAfter(const CStringDyn& piece, const CStringDyn& before) {
     static constexpr std::string_view table[] = {
-        "(", "{", "[", "-\"", "-'", "<<", "--", "\x93", "$", "\xA2", "\xBF",
-        "\xA1", "\x91", "\x82", "\x84", "\x96", "\x97", "\xAB", "\xA3$", "#", "\xA5", "\\060",
+        "(", "{", "[", "-\"", "-'", "<<", "--", "\x93", "\xA2", "\xBF",
+        "\xA1", "\x91", "\x82", "\x84", "\x96", "\x97", "\xAB", "\\060",
     };
+    // Signs written before a number ("$5", "#3"). One that follows a number
+    // is an amount's currency sign where the language writes it after the
+    // amount ("5 $ hoy"), and the next word keeps its blank.
+    static constexpr std::string_view signs[] = {"$", "\xA3$", "#", "\xA5"};
     // An option that waits for its value ("--block-size=") is written
     // against it, as in the source.
     const uint16_t n = piece.Length();
     if (n >= 3 && piece[0] == '-' && piece[uint16_t(n - 1)] == '=')
         return true;
+    if (InTable(piece, signs)) {
+        const uint16_t b = before.Length();
+        return b == 0 || before[uint16_t(b - 1)] < '0' || before[uint16_t(b - 1)] > '9';
+    }
     return InTable(piece, table);
 }
 
@@ -195,7 +203,7 @@ CStringDyn JoinTranslation(const CSentencePairList& results, const CTranslationR
         if (unknown.Marks(i, piece))
             piece = prefix + piece + suffix;
         AppendJoinedPiece(out, piece);
-        blank = !NoBlankAfter(piece);
+        blank = !NoBlankAfter(piece, i > 0 ? results.Source(i - 1) : CStringDyn());
     }
     return out;
 }
@@ -220,7 +228,7 @@ CStringDyn MarkedSource(const CSentencePairList& tokens, const CStringDyn& prefi
         if (HasLetterOrDigit(piece))
             piece = prefix + piece + suffix;
         AppendJoinedPiece(out, piece);
-        blank = !NoBlankAfter(piece);
+        blank = !NoBlankAfter(piece, i > 0 ? tokens.Source(i - 1) : CStringDyn());
     }
     return out;
 }

@@ -17,8 +17,10 @@
 
 // True when a piece is written without a blank before it (",", ")", ...).
 bool NoBlankBefore(const CStringDyn& piece);
-// True when the piece after this one follows without a blank ("(", "$", ...).
-bool NoBlankAfter(const CStringDyn& piece);
+// True when the piece after this one follows without a blank ("(", "$",
+// ...); `before` is the piece before it (a currency sign after a number
+// ends an amount: "5 $ hoy").
+bool NoBlankAfter(const CStringDyn& piece, const CStringDyn& before = CStringDyn());
 
 // The double quotation marks of a translation's pieces in turn: the
 // scanner takes a mark before a non-letter ("/tmp", "$TERM") for a closing

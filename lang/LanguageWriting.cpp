@@ -195,6 +195,7 @@ private:
             o.signBlanks.emplace_back(values[1], blank);
             return true;
         }
+        if (key == "number-words") return List(values, o.numberWords);
         if (key == "units") return List(values, o.units);
         if (key == "unit-for") {
             if (!Count(values, 2)) return false;

@@ -24,6 +24,8 @@
 //                                        number
 //   currency-place before|after <blank>  where the translation writes the sign,
 //                                        and the blank between it and the number
+//   number-words <word>... (list)        words that count the number before
+//                                        them ("million")
 //   sign-blank <sign> <blank> (list)     the blank before a sign written after a
 //                                        number ("%"; the degree sign stands for
 //                                        the units it begins too)
@@ -81,6 +83,7 @@ struct TLanguageWriting {
     std::vector<std::string> currencySigns;
     bool currencyBefore = true;
     std::string currencyBlank;
+    std::vector<std::string> numberWords;
     // A sign written after a number and the blank before it.
     std::vector<std::pair<std::string, std::string>> signBlanks;
 

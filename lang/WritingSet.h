@@ -40,6 +40,7 @@ public:
     bool IsUnit(const CStringDyn& token) const;
     // a currency sign;
     bool IsCurrencySign(const CStringDyn& token) const;
+    const std::vector<std::string>& CurrencySigns() const { return m_currencySigns; }
     // a word before the last item of a list;
     bool IsConjunction(const CStringDyn& token) const;
     // every language, for the street words of each.

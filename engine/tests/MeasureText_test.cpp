@@ -6,6 +6,7 @@
 #include <gtest/gtest.h>
 
 #include <cctype>
+#include <cstring>
 #include <string>
 #include <vector>
 
@@ -39,6 +40,19 @@ TEST(MeasureText, NumbersTakeTheTargetsMarks) {
         {"1.200,00", LangSpanish, LangEnglish, false, "1,200.00"},
         {"1.200,00", LangGerman, LangFrench, false, "1\xA0" "200,00"},
         {"1.200,00", LangGerman, LangSpanish, false, "1.200,00"},
+        // Thousands grouped by a blank, where the source groups them so.
+        {"1 200,50", LangFrench, LangEnglish, false, "1,200.50"},
+        {"1\xA0" "200,50", LangFrench, LangEnglish, false, "1,200.50"},
+        {"12 000 000", LangPortuguese, LangGerman, false, "12.000.000"},
+        {"2 500", LangSpanish, LangFrench, false, "2\xA0" "500"},
+        {"1 200", LangEnglish, LangSpanish, false, "1 200"},
+        // A quantity's decimals ("1.5" million).
+        {"1.5", LangEnglish, LangItalian, true, "1,5"},
+        {"1,5", LangGerman, LangEnglish, true, "1.5"},
+        // Read as the source writes it: a decimal comma is no thousands
+        // mark in Spanish, nor a decimal point in English.
+        {"2,500", LangSpanish, LangEnglish, true, "2.500"},
+        {"1.200,50", LangEnglish, LangSpanish, true, "1.200,50"},
         // A decimal number alone is a version or a section unless it is a
         // measure's.
         {"2.5", LangEnglish, LangPortuguese, false, "2.5"},
@@ -77,17 +91,92 @@ TEST(MeasureText, FindsMeasures) {
         {{"From", "Jan", ".", "2001"}, {1, 3}},
         {{"Mar", "the", "surface"}, {}},
         {{"May", "2014"}, {}},
+        // An amount written as one word, a sign before or after its number;
+        // but a shell's argument.
+        {{"Price", ":", "\x80" "45.50", "per", "night"}, {2, 2}},
+        {{"costs", "1.200,50$", "today"}, {1, 1}},
+        {{"echo", "$1", "now"}, {}},
+        {{"$", "5"}, {0, 1}},
+        {{"5", "\xA3"}, {0, 1}},
     };
     for (const TCase& c : cases) {
         const std::vector<CStringDyn> tokens = Texts(c.tokens);
+        // A token with a digit is a number, as pass 1 classes it.
         std::vector<bool> numbers;
-        for (const char* t : c.tokens) numbers.push_back(std::isdigit(static_cast<unsigned char>(t[0])) != 0);
+        for (const char* t : c.tokens) numbers.push_back(std::strpbrk(t, "0123456789") != nullptr);
         std::vector<size_t> bounds;
         for (const TMeasure& m : FindMeasures(tokens, numbers, qztest::SourceWritings(), LangEnglish)) {
             bounds.push_back(m.first);
             bounds.push_back(m.last);
         }
         EXPECT_EQ(bounds, c.bounds) << c.tokens[0];
+    }
+}
+
+TEST(MeasureText, SplitsAnAmountWrittenAsOneWord) {
+    struct TCase {
+        const char* token;
+        const char* sign; // nullptr: no amount
+        const char* number;
+    } const cases[] = {
+        {"\x80" "1,200", "\x80", "1,200"},
+        {"1.200,50\x80", "\x80", "1.200,50"},
+        {"$1,200.50", "$", "1,200.50"},
+        {"\xA3" "45", "\xA3", "45"},
+        {"\xA5" "1,200", "\xA5", "1,200"},
+        {"$10", "$", "10"},
+        {"\x80" "1 200,50", "\x80", "1 200,50"},
+        // A sign before one digit is a shell's argument; no number, or a
+        // number that is more than one, is no amount.
+        {"$1", nullptr, ""},
+        {"$", nullptr, ""},
+        {"$HOME", nullptr, ""},
+        {"\x80" "12a", nullptr, ""},
+        {"\x80" "1,200.", nullptr, ""},
+        {"1,200", nullptr, ""},
+    };
+    for (const TCase& c : cases) {
+        CStringDyn sign, number;
+        const bool amount = SplitAmount(c.token, qztest::SourceWritings(), sign, number);
+        EXPECT_EQ(amount, c.sign != nullptr) << c.token;
+        if (amount && c.sign != nullptr) {
+            EXPECT_EQ(Text(sign), c.sign) << c.token;
+            EXPECT_EQ(Text(number), c.number) << c.token;
+        }
+    }
+}
+
+TEST(MeasureText, ReadsNumbersGroupedByABlank) {
+    struct TCase {
+        std::vector<const char*> tokens;
+        int32_t language;
+        std::vector<size_t> bounds; // first and last token of each number
+    } const cases[] = {
+        {{"1", "200,50", "\x80"}, LangFrench, {0, 1}},
+        {{"environ", "2", "500", "personnes"}, LangFrench, {1, 2}},
+        {{"12", "000", "000"}, LangPortuguese, {0, 2}},
+        // The decimals end the number; a part of other than three digits,
+        // a first part of four, a year, are no part of one.
+        {{"1", "200,5", "300"}, LangSpanish, {0, 1}},
+        {{"01", "23", "45", "67"}, LangFrench, {}},
+        {{"en", "2014", "300", "personnes"}, LangFrench, {}},
+        {{"1", "200"}, LangEnglish, {}},
+        {{"1", "200.50"}, LangFrench, {}},
+        // A currency sign glued before the first part or after the last.
+        {{"\x80" "1", "200,50"}, LangFrench, {0, 1}},
+        {{"1", "200,50\x80", "300"}, LangFrench, {0, 1}},
+        {{"2", "500$", "000"}, LangSpanish, {0, 1}},
+    };
+    for (const TCase& c : cases) {
+        const std::vector<CStringDyn> tokens = Texts(c.tokens);
+        std::vector<bool> numbers;
+        for (const char* t : c.tokens) numbers.push_back(std::strpbrk(t, "0123456789") != nullptr);
+        std::vector<size_t> bounds;
+        for (const TMeasure& m : BlankGroupedNumbers(tokens, numbers, qztest::SourceWritings(), Of(c.language))) {
+            bounds.push_back(m.first);
+            bounds.push_back(m.last);
+        }
+        EXPECT_EQ(bounds, c.bounds) << c.tokens[0] << " " << c.tokens[1];
     }
 }
 
@@ -123,6 +212,12 @@ TEST(MeasureText, WritesTheWholeMeasure) {
         {{"30.6", "%"}, LangEnglish, LangSpanish, "30,6%"},
         {{"30.6", "%"}, LangEnglish, LangFrench, "30,6\xA0%"},
         {{"2.5", "kg"}, LangEnglish, LangItalian, "2,5 kg"},
+        // Amounts written as one word, and every currency alike.
+        {{"$1,200.50"}, LangEnglish, LangFrench, "1\xA0" "200,50 $"},
+        {{"\x80" "45.50"}, LangEnglish, LangSpanish, "45,50 \x80"},
+        {{"1 200,50", "\x80"}, LangFrench, LangEnglish, "\x80" "1,200.50"},
+        {{"2.500", "\xA3"}, LangGerman, LangEnglish, "\xA3" "2,500"},
+        {{"\xA5", "1,200"}, LangEnglish, LangItalian, "1.200 \xA5"},
         // Months take the target's abbreviation and its point.
         {{"Mar", "2014"}, LangEnglish, LangSpanish, "mar. 2014"},
         {{"12", "Oct", ".", "2015"}, LangEnglish, LangGerman, "12 Okt. 2015"},

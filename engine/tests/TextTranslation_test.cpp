@@ -38,6 +38,11 @@ TEST(TextTranslationTest, JoinSpacesPiecesByTheTwoTables) {
         {{"-\"", "a", "\"-", "and", "\"-", "$b", "\"-"}, "\"a\" and \"$b\""},
         {{"\xBF", "qu\xE9", "?"}, "\xBFqu\xE9?"},
         {{"costs", "$", "5", "%"}, "costs $5%"},
+        // A currency sign after its amount ends it; the next word keeps its
+        // blank.
+        {{"cuesta", "1.200,50", "$", "hoy"}, "cuesta 1.200,50 $ hoy"},
+        {{"cuesta", "5", "\xA5", "hoy"}, "cuesta 5 \xA5 hoy"},
+        {{"see", "#", "3"}, "see #3"},
         {{"-'", "x", "'-"}, "'x'"},
         {{"a", "\xAB", "b", "\xBB"}, "a \xAB" "b\xBB"},
         {{}, ""},

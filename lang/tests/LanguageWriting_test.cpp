@@ -44,6 +44,7 @@ TEST(LanguageWriting, EveryLanguagesFileIsRead) {
         // Every language writes numbers, amounts, units and months.
         EXPECT_FALSE(writing.thousandsRead.empty()) << c.source;
         EXPECT_FALSE(writing.currencySigns.empty()) << c.source;
+        EXPECT_FALSE(writing.numberWords.empty()) << c.source;
         EXPECT_FALSE(writing.units.empty()) << c.source;
         for (const std::string& month : writing.months) EXPECT_FALSE(month.empty()) << c.source;
         EXPECT_FALSE(writing.conjunctions.empty()) << c.source;
@@ -57,6 +58,8 @@ TEST(LanguageWriting, ValuesAreReadAsWritten) {
                              kLeast.substr(kLeast.find('\n') + 1) +
                              "thousands-written no-break-space\n"
                              "\n"
+                             "thousands-read . space\n"
+                             "number-words million millions\n"
                              "units mm cm\n"
                              "units \xC2\xB0" "C\n"
                              "unit-for Ko KB kB\n"
@@ -72,10 +75,13 @@ TEST(LanguageWriting, ValuesAreReadAsWritten) {
     EXPECT_FALSE(ReadLanguageWriting(text, writing, error));
     EXPECT_EQ(error, "line 10: \"thousands-written\" is given twice");
     std::string once = text;
-    once.erase(once.find("thousands-written ,\n"), std::string("thousands-written ,\n").size());
+    for (const std::string line : {"thousands-written ,\n", "thousands-read ,\n"})
+        once.erase(once.find(line), line.size());
     ASSERT_TRUE(ReadLanguageWriting(once, writing, error)) << error;
     EXPECT_EQ(writing.language, LangFrench);
     EXPECT_EQ(writing.thousandsWritten, '\xA0');
+    EXPECT_EQ(writing.thousandsRead, ". ");
+    EXPECT_EQ(writing.numberWords, (std::vector<std::string>{"million", "millions"}));
     EXPECT_EQ(writing.units, (std::vector<std::string>{"mm", "cm", "\xB0" "C"}));
     ASSERT_EQ(writing.unitsFor.size(), 1u);
     EXPECT_EQ(writing.unitsFor[0].first, "Ko");
