@@ -18,6 +18,10 @@
 #include <sys/stat.h>
 #include <unistd.h>
 
+#if defined(__SANITIZE_ADDRESS__)
+#include <sanitizer/lsan_interface.h>
+#endif
+
 namespace kit {
 
 namespace {
@@ -331,6 +335,14 @@ Database::~Database() {
         }
         if (m_lockFd >= 0) close(m_lockFd);
     }
+#if defined(__SANITIZE_ADDRESS__)
+    // The inherited connection's memory is left as it is on purpose: the
+    // leak checker is told so, rather than report it when a child process
+    // (a test's) ends.
+    else if (m_db != nullptr) {
+        __lsan_ignore_object(m_db);
+    }
+#endif
 }
 
 int Database::ErrorOf(int rc, int fallback) const {
