@@ -178,7 +178,15 @@ CodePageDecoder::~CodePageDecoder() {
 bool CodePageDecoder::Decode(int page, std::string_view bytes, uint32_t& code) {
     auto it = m_open.find(page);
     if (it == m_open.end()) {
-        const std::string name = "CP" + std::to_string(page);
+        // The Mac's code pages go by their own names in the system's
+        // conversion; the others by their numbers.
+        const char* mac = page == 10000   ? "MACINTOSH"
+                          : page == 10007 ? "MAC-CYRILLIC"
+                          : page == 10017 ? "MACUKRAINIAN"
+                          : page == 10029 ? "MAC-CENTRALEUROPE"
+                          : page == 10079 ? "MAC-IS"
+                                          : nullptr;
+        const std::string name = mac ? std::string(mac) : "CP" + std::to_string(page);
         iconv_t cd = iconv_open("UTF-32LE", name.c_str());
         it = m_open.emplace(page, cd == reinterpret_cast<iconv_t>(-1) ? nullptr : static_cast<void*>(cd)).first;
     }
@@ -215,6 +223,10 @@ int CodePageOfCharset(long charset) {
     switch (charset) {
     case 0: return 1252;    // ANSI: Western
     case 1: return 0;       // the system's default: the document's
+    case 2: return -1;      // symbols
+    case 77: return 10000;  // the Mac's: Roman
+    case 88: return 10029;  // the Mac's: Central European
+    case 89: return 10007;  // the Mac's: Cyrillic
     case 128: return 932;   // Japanese
     case 129: return 949;   // Korean
     case 134: return 936;   // Simplified Chinese
@@ -228,7 +240,16 @@ int CodePageOfCharset(long charset) {
     case 204: return 1251;  // Cyrillic
     case 222: return 874;   // Thai
     case 238: return 1250;  // Central European
-    default: return -1;
+    case kOemCharset: return 437;  // the PC's
+    default: return 0;
+    }
+}
+
+bool IsOemCodePage(int page) {
+    switch (page) {
+    case 437: case 720: case 737: case 775: case 850: case 852: case 855: case 857: case 858:
+    case 860: case 861: case 862: case 863: case 864: case 865: case 866: case 869: return true;
+    default: return false;
     }
 }
 

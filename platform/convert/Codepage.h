@@ -82,9 +82,13 @@ private:
 };
 
 // The Windows code page of an RTF character set (\fcharset): 1252 for
-// ANSI, 0 for the default set, which takes the document's code page, and
-// -1 for a set whose bytes are kept as Windows-1252 (symbol fonts, the
-// Mac's).
+// ANSI, 10000 for the Mac's, 437 for the PC's (OEM), 0 for the default
+// set and for one it does not know, which take the document's code page,
+// and -1 for symbol fonts, whose bytes are kept as Windows-1252.
 int CodePageOfCharset(long charset);
+// The RTF character set of the PC (OEM).
+inline constexpr long kOemCharset = 255;
+// Whether a code page is one of the PC's (MS-DOS): 437, 850, 852, ...
+bool IsOemCodePage(int page);
 
 }  // namespace mdfconv

@@ -589,6 +589,13 @@ bool HasFont(const Format& f) { return !f.face.empty() || f.halfPoints > 0; }
 
 }  // namespace
 
+bool SameCarriedFormat(const Format& a, const Format& b) {
+    Format x = a, y = b;
+    x.face = y.face = std::string();
+    x.halfPoints = y.halfPoints = 0;
+    return x == y && FontKey(a) == FontKey(b);
+}
+
 bool LooksLikeMdf(std::string_view bytes) {
     return bytes.size() >= 4 && bytes.substr(0, 3) == "<dx" && (bytes[3] == '0' || bytes[3] == '1');
 }

@@ -26,6 +26,11 @@ std::string WriteMdf(const Document& doc);
 // made, so that a large document is never held a second time as MDF text.
 void WriteMdf(const Document& doc, const std::function<void(std::string_view piece)>& write);
 
+// Whether two formats are the same once carried through an MDF file: a run
+// without a face or a size takes the file's default (Arial, 12 points),
+// and one of that face and size may come back with or without them.
+bool SameCarriedFormat(const Format& a, const Format& b);
+
 // The writer WriteMdf uses, for a document whose paragraphs are made while
 // it is written: the header comes from `doc` (its name, pictures, and the
 // fonts, headings and lists of its paragraphs, which it does not write),

@@ -10,10 +10,12 @@
 
 #include <algorithm>
 #include <cctype>
+#include <cstdlib>
 #include <cstring>
 #include <map>
 #include <set>
 #include <string>
+#include <unordered_map>
 #include <utility>
 #include <vector>
 
@@ -21,7 +23,8 @@ namespace mdfconv {
 namespace {
 
 constexpr size_t kMaxWord = 32;
-constexpr size_t kMaxDigits = 10;
+// The largest parameter of a control word: a signed 32-bit number.
+constexpr long kMaxParameter = 2147483647;
 constexpr size_t kMaxTitle = 255;
 constexpr size_t kMaxStyleName = 128;
 constexpr size_t kMaxFieldInstruction = 4096;
@@ -35,6 +38,9 @@ enum class Dest {
     // A shape's group: its properties are kept as written; only the text
     // of a text box (\shptxt) is read.
     Shape,
+    // An object's group: its data is kept as written; only what it shows
+    // (\result) is read, as an element of the paragraph showing text.
+    Object,
 };
 
 // What \pard resets: the paragraph's style and where it stands.
@@ -56,11 +62,14 @@ struct GroupState {
     int note = 0;   // the footnote whose text this is
     int part = 0;   // the header or footer whose text this is
     bool box = false;  // the text of a shape (a text box)
-    // Where the group begins when it is the group of one run as the
-    // write-back writes it (kRtfRunReset and the run's words, then its
-    // text): written back again, the whole group gives way to the new runs.
-    size_t runGroup = std::string_view::npos;
-    bool fontGiven = false;  // charWords give a font or a size
+    // The group is the fallback of the \u before it (\u233{\'e9}).
+    bool fallback = false;
+    // The group holds \upr (its first group is text for readers without
+    // Unicode, skipped; its \ud the text read); the group is that first
+    // group; the group is the \ud.
+    bool upr = false;
+    bool uprCopy = false;
+    bool ud = false;
     int field = 0;  // the field (its element number) whose shown text this is
     // The character words that Format does not name (colour, highlight,
     // strike-through, ...): what tells runs of one format apart; its id
@@ -92,7 +101,7 @@ bool IsCharWord(std::string_view w) {
 // Control words that open a destination whose text is not document text.
 bool IsSkippedDestination(std::string_view w) {
     static constexpr const char* kWords[] = {
-        "colortbl", "revtbl", "rsidtbl", "generator", "object", "themedata", "colorschememapping", "latentstyles", "datastore",
+        "colortbl", "revtbl", "rsidtbl", "generator", "themedata", "colorschememapping", "latentstyles", "datastore",
         "xmlnstbl", "mmathPr", "author", "operator", "company", "subject", "keywords", "comment", "doccomm",
         "filetbl", "pgdsctbl", "nonshppict", "bkmkstart", "bkmkend", "xe", "tc", "txe", "private", "userprops",
         "wgrffmtfilter", "listtext", "pn", "pntext", "shp", "shpinst", "atnid",
@@ -169,6 +178,12 @@ int Hex(char c) {
 constexpr size_t kMaxLooks = 64;
 // How many character formatting words a group keeps in order.
 constexpr size_t kMaxCharWords = 256;
+// How many bytes of character formatting states a file's trace keeps, and
+// how many spellings of words a paragraph's: text past them is written
+// back in the look of the nearest state kept, and in the writer's own
+// spelling.
+constexpr size_t kMaxStateBytes = size_t(16) << 20;
+constexpr size_t kMaxSpellings = 65536;
 
 class RtfReader {
 public:
@@ -181,6 +196,7 @@ public:
         while (m_pos < m_s.size()) {
             m_tokenStart = m_pos;
             m_textToken = false;
+            m_emitted.clear();
             const char c = m_s[m_pos++];
             if (c == '{') {
                 // Groups nested past the depth the other document formats
@@ -188,31 +204,34 @@ public:
                 // not damaged, only deeper than the program reads.
                 if (m_stack.size() >= kMdfMaxDepth) return MDF_NESTEDTOODEEP;
                 m_stack.push_back(m_cur);
-                // A group inside a run's group makes it more than a run.
-                m_stack.back().runGroup = std::string_view::npos;
-                m_cur.runGroup = std::string_view::npos;
                 m_cur.groupStart = m_tokenStart;
-                if (m_cur.dest == Dest::Text && m_s.substr(m_pos).substr(0, kRtfRunReset.size()) == kRtfRunReset) {
-                    // A run's group written back before: its words give the
-                    // whole look, those that undo the words around it none.
-                    m_cur.runGroup = m_tokenStart;
-                    m_cur.charWords.clear();
-                    m_cur.fontGiven = false;
-                    NewLookKey();
-                    m_resetEnd = m_pos + kRtfRunReset.size();
+                m_cur.fallback = m_cur.upr = m_cur.uprCopy = m_cur.ud = false;
+                if (m_stack.back().upr) BeginUprGroup();
+                // A group that opens with a character right after \u is its
+                // fallback: the characters it holds stand for the \u's.
+                if (m_skip > 0 && m_cur.dest == Dest::Text && FallbackFollows()) {
+                    m_cur.fallback = true;
+                    MarkText();
+                } else {
+                    m_skip = 0;
                 }
-                m_skip = 0;
                 m_ignorable = false;
                 started = true;
+                if (m_textToken) TextToken();
                 continue;
             }
             if (c == '}') {
                 if (m_stack.empty()) return MDF_INVALIDFILEFORMAT;
+                const bool fallback = m_cur.fallback;
                 EndGroup();
                 m_cur = m_stack.back();
                 m_stack.pop_back();
                 m_skip = 0;
                 if (m_stack.empty()) break;  // the document's group is closed
+                if (fallback) {
+                    MarkText();
+                    if (m_textToken) TextToken();
+                }
                 continue;
             }
             if (c == '\\') {
@@ -225,7 +244,10 @@ public:
                 PictureChar(c);
                 continue;
             }
-            Char(static_cast<unsigned char>(c));
+            // A byte beyond ASCII written as it is stands in the text's
+            // code page as one written \'hh does.
+            if (static_cast<unsigned char>(c) >= 0x80) ByteChar(static_cast<unsigned char>(c));
+            else Char(static_cast<unsigned char>(c));
             if (m_textToken) TextToken();
         }
         if (!started || !m_stack.empty()) return MDF_OUTOFDATA;
@@ -276,7 +298,24 @@ private:
             m_propertyName == "wzDescription")
             m_picture.description = m_propertyValue;
         if (m_cur.dest == Dest::Picture && outer.dest != Dest::Picture) EndPicture();
-        if (m_cur.runGroup != std::string_view::npos) EndRunGroup();
+        if (m_cur.uprCopy && m_mirror.copyEnd == 0) {
+            m_mirror.copyBegin = m_cur.groupStart;
+            m_mirror.copyEnd = m_pos;
+            KeepMirror();
+        }
+        if (m_cur.ud && m_udSource != std::string_view::npos) {
+            // A group that holds all of the \ud's text stands for the
+            // first group as a whole: its inside takes the place of the
+            // first group's inside.
+            m_mirror.sourceBegin = m_udSource;
+            m_mirror.sourceEnd = m_tokenStart;
+            if (IsOneGroup(m_s.substr(m_udSource, m_tokenStart - m_udSource))) {
+                ++m_mirror.sourceBegin;
+                --m_mirror.sourceEnd;
+            }
+            m_udSource = std::string_view::npos;
+            KeepMirror();
+        }
         if (m_cur.fieldStart != std::string_view::npos && outer.fieldStart != m_cur.fieldStart && m_cur.field > 0)
             CurrentTrace().fields[m_cur.field] = {m_cur.fieldStart, m_pos};
         if (m_cur.box && !outer.box) EndBox();
@@ -284,6 +323,47 @@ private:
             m_doc.packageSimplified |= kSimplifiedDrawings;
         if (m_cur.note != 0 && outer.note != m_cur.note) EndNote();
         if (m_cur.part != 0 && outer.part != m_cur.part) EndPart();
+    }
+
+    // A group inside a group that holds \upr: its \ud, read as text, or
+    // the text for readers without Unicode, skipped.
+    void BeginUprGroup() {
+        const bool ud = m_s.compare(m_pos, 5, "\\*\\ud") == 0 &&
+                        (m_pos + 5 >= m_s.size() || !std::isalpha(static_cast<unsigned char>(m_s[m_pos + 5])));
+        m_cur.ud = ud;
+        if (!ud) {
+            m_cur.uprCopy = true;
+            m_cur.dest = Dest::Skip;
+        }
+    }
+
+    // Whether RTF bytes are one group, from its "{" to its "}".
+    static bool IsOneGroup(std::string_view bytes) {
+        if (bytes.size() < 2 || bytes.front() != '{') return false;
+        int depth = 0;
+        for (size_t i = 0; i < bytes.size(); ++i) {
+            if (bytes[i] == '\\') ++i;
+            else if (bytes[i] == '{') ++depth;
+            else if (bytes[i] == '}' && --depth == 0) return i + 1 == bytes.size();
+        }
+        return false;
+    }
+
+    // Both groups of \upr read: the first is written again from the \ud
+    // where the paragraph changes.
+    void KeepMirror() {
+        if (m_mirror.copyEnd == 0 || m_mirror.sourceEnd == 0) return;
+        if (m_traces) CurrentTrace().mirrors.push_back(m_mirror);
+        m_mirror = RtfMirror{};
+    }
+
+    // Whether a group that opens here holds the fallback of a \u: it
+    // begins with a character.
+    bool FallbackFollows() const {
+        if (m_pos >= m_s.size()) return false;
+        const char c = m_s[m_pos];
+        if (c == '\\') return m_pos + 1 < m_s.size() && m_s[m_pos + 1] == '\'';
+        return c != '{' && c != '}' && c != '\r' && c != '\n';
     }
 
     void EndFontName() {
@@ -338,16 +418,12 @@ private:
             ++m_pos;
         }
         const size_t digits = m_pos;
-        // A character's number of any length names no character past its
-        // tenth digit (UnicodeWord): it costs that character, not the file.
-        const bool unicode = word == "u";
+        // A number past what a parameter holds stands for the largest one,
+        // as word processors read it (\fs99999999999 is a size out of
+        // range, \u99999999999 no character): it costs that word, not the
+        // file.
         while (m_pos < m_s.size() && std::isdigit(static_cast<unsigned char>(m_s[m_pos]))) {
-            if (m_pos - digits >= kMaxDigits) {
-                if (!unicode) return MDF_INVALIDFILEFORMAT;
-                ++m_pos;
-                continue;
-            }
-            param = param * 10 + (m_s[m_pos] - '0');
+            param = std::min(param * 10 + (m_s[m_pos] - '0'), kMaxParameter);
             ++m_pos;
         }
         hasParam = m_pos > digits;
@@ -447,6 +523,27 @@ private:
         } else if (IsHeaderOrFooter(w) || w == "annotation") {
             if (m_cur.dest == Dest::Text && m_cur.note == 0 && m_cur.part == 0 && !m_cur.box) BeginPart(w);
             else m_cur.dest = Dest::Skip;
+        } else if (w == "object") {
+            // Objects hold more than the text keeps; a file of another
+            // format leaves them out, but for what they show.
+            if (m_cur.dest == Dest::Text) {
+                m_cur.dest = Dest::Object;
+                m_doc.packageSimplified |= kSimplifiedObjects;
+            } else {
+                m_cur.dest = Dest::Skip;
+            }
+        } else if (w == "result" && m_cur.dest == Dest::Object) {
+            // What the object shows: text of the paragraph, written back
+            // inside the object as a field's shown text is.
+            m_cur.dest = Dest::Text;
+            m_cur.field = NewItem();
+            m_cur.format.item = m_cur.field;
+        } else if (w == "upr" && m_cur.dest == Dest::Text) {
+            m_cur.upr = true;
+            m_mirror = RtfMirror{};
+        } else if (w == "ud" && m_cur.ud) {
+            // The text Unicode readers show: read as the paragraph's.
+            m_udSource = m_pos;
         } else if (w == "atnauthor") {
             // The author of the comment that follows.
             m_cur.dest = m_cur.dest == Dest::Text && m_cur.part == 0 ? Dest::Author : Dest::Skip;
@@ -461,7 +558,8 @@ private:
         const bool on = !hasParam || param != 0;
         if (w == "bin") {
             // Binary data of the given length follows.
-            if (param < 0 || static_cast<size_t>(param) > m_s.size() - m_pos) return MDF_OUTOFDATA;
+            if (param < 0) return MDF_INVALIDFILEFORMAT;
+            if (static_cast<size_t>(param) > m_s.size() - m_pos) return MDF_OUTOFDATA;
             if (m_cur.dest == Dest::Picture && m_picture.binary.size() + static_cast<size_t>(param) <= kMaxImageBytes)
                 m_picture.binary.append(m_s.substr(m_pos, static_cast<size_t>(param)));
             m_pos += static_cast<size_t>(param);
@@ -470,17 +568,14 @@ private:
         if (m_cur.dest == Dest::Skip) return MDF_OK;
         if (m_cur.dest == Dest::StyleSheet && StyleWord(w, hasParam, param, ignorable)) return MDF_OK;
         if (Destination(w)) return MDF_OK;
-        if (m_cur.dest == Dest::Shape) {
+        if (m_cur.dest == Dest::Shape || m_cur.dest == Dest::Object) {
             // Of a shape only its text is read: its properties (pictures
             // among them) and the copy of it for older readers are kept as
-            // written.
+            // written. Of an object only what it shows.
             if (ignorable || w == "sp" || w == "shprslt" || IsSkippedDestination(w)) m_cur.dest = Dest::Skip;
             return MDF_OK;
         }
         if (ignorable || IsSkippedDestination(w)) {
-            // Objects hold more than the text keeps; a file of another
-            // format leaves them out.
-            if (m_cur.dest == Dest::Text && w == "object") m_doc.packageSimplified |= kSimplifiedObjects;
             m_cur.dest = Dest::Skip;
             return MDF_OK;
         }
@@ -582,6 +677,11 @@ private:
             m_skip = m_cur.uc;
         } else if (w == "ansicpg") {
             if (param > 0 && param < 65536) m_codePage = static_cast<int>(param);
+        } else if (w == "ansi" || w == "mac" || w == "pc" || w == "pca") {
+            // The character set of the document: Windows, the Mac's, or the
+            // PC's of the United States or of Western Europe.
+            m_ansi = w == "ansi";
+            m_codePage = w == "ansi" ? 1252 : w == "mac" ? 10000 : w == "pc" ? 437 : 850;
         } else if (w == "deff") {
             m_defaultFont = static_cast<int>(param);
         } else if (w == "lquote") Char(0x91);
@@ -832,13 +932,9 @@ private:
         return m_cur.box ? m_boxTrace : m_cur.part ? m_partTrace : m_cur.note ? m_noteTrace : m_mainTrace;
     }
 
-    // A new element (a field, a picture, a note's mark) of the paragraph
-    // being read: its number, from 1.
-    int NewItem() {
-        RtfParagraphTrace& t = CurrentTrace();
-        t.segments.emplace_back();
-        return ++t.items;
-    }
+    // A new element (a field, a picture, a note's mark, an object's result)
+    // of the paragraph being read: its number, from 1.
+    int NewItem() { return ++CurrentTrace().items; }
 
     // The token just read is text of the paragraph being read (or belongs
     // to such text: a fallback, an optional hyphen).
@@ -846,29 +942,147 @@ private:
         if (m_cur.dest == Dest::Text) m_textToken = true;
     }
 
-    // Where the token just read lies, kept for writing the paragraph back.
+    // Where the token just read lies, kept for writing the paragraph back:
+    // with the stretch of text of its format and place (RtfPiece), and with
+    // the word it spells.
     void TextToken() {
         RtfParagraphTrace& t = CurrentTrace();
         if (!t.text.empty() && t.text.back().second == m_tokenStart) t.text.back().second = m_pos;
         else t.text.emplace_back(m_tokenStart, m_pos);
-        const int item = m_cur.field;
-        RtfTextPlace& place = item > 0 ? t.inside[item] : t.segments[static_cast<size_t>(t.items)];
-        if (place.first == std::string_view::npos) Here(place, m_tokenStart);
-        if (place.plain == std::string_view::npos && !m_cur.fontGiven) place.plain = m_tokenStart;
-        place.last = m_pos;
+        if (!m_traces) return;
+        const int field = m_cur.field;
+        const size_t segment = static_cast<size_t>(t.items);
+        // A character's first byte or half belongs to the character after
+        // it; a fallback, an optional hyphen, to the one before.
+        const bool before = !m_lead.empty() || m_highSurrogate != 0;
+        if (m_emitted.empty() && before) {
+            t.pendingTokens.emplace_back(m_tokenStart, m_pos);
+            RtfSpellingWork& w = t.spelling;
+            if (w.pending == std::string_view::npos) w.pending = m_tokenStart;
+            else if (w.pendingEnd != m_tokenStart) w.pendingWhole = false;
+            w.pendingEnd = m_pos;
+            return;
+        }
+        const bool sameStretch = !t.pieces.empty() && t.pieces.back().field == field &&
+                                 t.pieces.back().segment == segment &&
+                                 (m_emitted.empty() || t.pieces.back().format == m_emittedFormat);
+        if (!sameStretch) {
+            RtfPiece piece;
+            piece.format = m_emitted.empty() ? TextFormat() : m_emittedFormat;
+            piece.field = field;
+            piece.segment = segment;
+            piece.context = Context();
+            t.pieces.push_back(std::move(piece));
+        }
+        RtfPiece& piece = t.pieces.back();
+        for (const auto& token : t.pendingTokens) AddToken(piece, token.first, token.second);
+        t.pendingTokens.clear();
+        AddToken(piece, m_tokenStart, m_pos);
+        piece.text += m_emitted;
+        Spell(t.spelling, t.spellings);
     }
 
-    // A place of text that begins at `at`, with what is in force there.
-    void Here(RtfTextPlace& place, size_t at) const {
-        place.first = at;
-        place.uc = m_cur.uc;
-        place.codePage = TextCodePage();
-        for (const std::string& w : m_cur.charWords) {
-            const size_t letters = w.find_first_not_of("abcdefghijklmnopqrstuvwxyz", 1);
-            const std::string_view name = std::string_view(w).substr(1, letters == std::string::npos ? w.npos : letters - 1);
-            place.font = place.font || name == "f";
-            place.size = place.size || name == "fs";
+    static void AddToken(RtfPiece& piece, size_t begin, size_t end) {
+        if (!piece.tokens.empty() && piece.tokens.back().second == begin) piece.tokens.back().second = end;
+        else piece.tokens.emplace_back(begin, end);
+    }
+
+    // What is in force where the token being read begins.
+    RtfContext Context() { return RtfContext{m_cur.uc, TextCodePage(), State()}; }
+
+    // The character formatting words in force, as one of RtfTraces::states:
+    // each distinct one kept once, up to kMaxStateBytes of them (-1 past).
+    int State() {
+        if (!m_traces) return -1;
+        if (m_stateKeyId == m_cur.lookKeyId) return m_state;
+        std::string words;
+        for (const std::string& w : m_cur.charWords) words += w;
+        auto [at, added] = m_states.emplace(std::move(words), static_cast<int>(m_traces->states.size()));
+        if (added) {
+            if (m_stateBytes + at->first.size() > kMaxStateBytes) {
+                m_states.erase(at);
+                m_stateKeyId = m_cur.lookKeyId;
+                return m_state = -1;
+            }
+            m_stateBytes += at->first.size();
+            m_traces->states.push_back(at->first);
         }
+        m_stateKeyId = m_cur.lookKeyId;
+        return m_state = at->second;
+    }
+
+    // The token just read in the word being spelt (RtfSpellingWork): a
+    // character of its own begins a word, or is one (a blank); a token of
+    // no character of its own (a fallback) joins the one before. A word
+    // whose bytes are one stretch of text tokens is kept as written where
+    // that differs from how AppendRtfText writes it.
+    void Spell(RtfSpellingWork& w, std::map<std::string, RtfSpelling>& spellings) {
+        if (m_emitted.empty()) {
+            if (w.text.empty()) return;
+            if (w.end == m_tokenStart) w.end = m_pos;
+            else w.whole = false;
+            return;
+        }
+        const size_t begin = w.pending != std::string_view::npos ? w.pending : m_tokenStart;
+        // Bytes of the character read before it, and the character, are one
+        // stretch of text tokens or no spelling.
+        const bool joined = w.pending == std::string_view::npos || (w.pendingWhole && w.pendingEnd == m_tokenStart);
+        w.pending = std::string_view::npos;
+        w.pendingWhole = true;
+        size_t pos = 0;
+        const uint32_t first = NextTextChar(m_emitted, pos);
+        const bool one = pos == m_emitted.size();
+        const bool blank = one && IsRtfWordBreak(first);
+        if (!w.text.empty() && (blank || w.blank || !one)) EndSpelling(w, spellings);
+        if (w.text.empty()) {
+            w.begin = begin;
+            w.end = begin;
+            w.whole = one;
+            w.blank = blank;
+            w.uc = m_cur.uc;
+            w.codePage = TextCodePage();
+        }
+        if (w.end != begin || !joined) w.whole = false;
+        w.starts.push_back(begin);
+        w.text += m_emitted;
+        w.end = m_pos;
+        if (!one) EndSpelling(w, spellings);
+    }
+
+    void EndSpelling(RtfSpellingWork& w, std::map<std::string, RtfSpelling>& spellings) {
+        if (w.whole && !w.text.empty()) {
+            KeepSpelling(w.text, w.begin, w.end, w, spellings);
+            // The word without the signs at its edges.
+            std::vector<size_t> at;  // where each character begins in the text
+            std::vector<bool> sign;
+            for (size_t pos = 0; pos < w.text.size();) {
+                at.push_back(pos);
+                sign.push_back(IsRtfEdgeSign(NextTextChar(w.text, pos)));
+            }
+            size_t first = 0, last = sign.size();
+            while (first < last && sign[first]) ++first;
+            while (last > first && sign[last - 1]) --last;
+            if (first < last && (first > 0 || last < sign.size()) && at.size() == w.starts.size()) {
+                const size_t textEnd = last < at.size() ? at[last] : w.text.size();
+                KeepSpelling(w.text.substr(at[first], textEnd - at[first]), w.starts[first],
+                             last < w.starts.size() ? w.starts[last] : w.end, w, spellings);
+            }
+        }
+        w = RtfSpellingWork{};
+    }
+
+    // Keeps how the file writes `text` (bytes [begin, end)) where that
+    // differs from how AppendRtfText writes it.
+    void KeepSpelling(const std::string& text, size_t begin, size_t end, const RtfSpellingWork& w,
+                      std::map<std::string, RtfSpelling>& spellings) const {
+        if (spellings.size() >= kMaxSpellings || spellings.count(text)) return;
+        std::string bytes(m_s.substr(begin, end - begin));
+        // A word ending in a control word takes the blank that ends it
+        // wherever it stands.
+        if (EndsInControlWord(bytes)) bytes += ' ';
+        std::string written;
+        AppendRtfText(written, text, true, w.uc, w.codePage);
+        if (bytes != written) spellings.emplace(text, RtfSpelling{std::move(bytes), w.uc, w.codePage});
     }
 
     // A word of character formatting: kept with the group's words. A word
@@ -879,12 +1093,10 @@ private:
         std::vector<std::string>& words = m_cur.charWords;
         if (w == "plain") {
             words.clear();
-            m_cur.fontGiven = false;
             NewLookKey();
             return;
         }
-        if (!IsCharWord(w) || m_tokenStart < m_resetEnd) return;
-        if (w == "f" || w == "fs") m_cur.fontGiven = true;
+        if (!IsCharWord(w)) return;
         std::string_view written = m_s.substr(m_tokenStart, m_pos - m_tokenStart);
         while (!written.empty() && written.back() == ' ') written.remove_suffix(1);
         static constexpr const char* kInOrder[] = {"rtlch", "ltrch", "loch", "hich", "dbch", "fcs",
@@ -952,38 +1164,24 @@ private:
                 runs.push_back(std::move(r));
         }
         p.runs = std::move(runs);
-        std::vector<RtfLook> looks;
-        for (RtfLook& look : t.looks) {
-            look.format.look = 0;
-            if (std::none_of(looks.begin(), looks.end(), [&](const RtfLook& l) { return l.format == look.format; }))
-                looks.push_back(std::move(look));
-        }
-        t.looks = std::move(looks);
-    }
-
-    // A run's group as the write-back writes it ends: its text is the
-    // group, from its "{" to its "}".
-    void EndRunGroup() {
-        RtfParagraphTrace& t = CurrentTrace();
-        const size_t begin = m_cur.runGroup;
-        if (t.text.empty() || t.text.back().first < begin) return;
-        while (!t.text.empty() && t.text.back().first >= begin) t.text.pop_back();
-        t.text.emplace_back(begin, m_pos);
-        auto widen = [&](RtfTextPlace& place) {
-            if (place.Empty() || place.last < begin) return;
-            place.first = std::min(place.first, begin);
-            place.last = m_pos;
-        };
-        for (RtfTextPlace& place : t.segments) widen(place);
-        for (auto& [item, place] : t.inside) widen(place);
+        for (RtfPiece& piece : t.pieces) piece.format.look = 0;
     }
 
     // Gives a paragraph that ends here its anchor and keeps where its
     // text lay.
     void Anchor(Paragraph& p, RtfParagraphTrace& t) {
         OneLook(p, t);
-        Here(t.end, m_tokenStart);
-        t.end.last = m_tokenStart;
+        if (m_traces) {
+            EndSpelling(t.spelling, t.spellings);
+            // Bytes of a character the paragraph's end cut short go with
+            // its last text.
+            if (!t.pendingTokens.empty() && !t.pieces.empty()) {
+                for (const auto& token : t.pendingTokens) AddToken(t.pieces.back(), token.first, token.second);
+            }
+            t.pendingTokens.clear();
+            t.end = m_tokenStart;
+            t.endContext = Context();
+        }
         ++m_anchors;
         p.anchor = std::to_string(m_anchors);
         if (m_traces) m_traces->paragraphs.push_back(std::move(t));
@@ -1105,6 +1303,11 @@ private:
         for (Paragraph& p : m_doc.paragraphs) {
             if (p.code == 0) continue;
             for (Run& r : p.runs) r.format.code = true;
+            // The file's runs of the paragraph are code as its text is.
+            const size_t anchor = std::strtoul(p.anchor.c_str(), nullptr, 10);
+            if (m_traces && anchor > 0 && anchor <= m_traces->paragraphs.size()) {
+                for (RtfPiece& piece : m_traces->paragraphs[anchor - 1].pieces) piece.format.code = true;
+            }
         }
     }
 
@@ -1193,7 +1396,13 @@ private:
     // else the document's; -1 keeps the bytes as Windows-1252.
     int TextCodePage() const {
         const auto it = m_fontCharsets.find(m_cur.font >= 0 ? m_cur.font : m_defaultFont);
-        const int page = it == m_fontCharsets.end() ? 0 : CodePageOfCharset(it->second);
+        if (it == m_fontCharsets.end()) return m_codePage;
+        // A font of the Windows set in a document of the Mac's or the PC's
+        // set, and one of the PC's set in a document of a PC's code page,
+        // is in the document's code page.
+        if ((it->second == 0 && !m_ansi) || (it->second == kOemCharset && IsOemCodePage(m_codePage)))
+            return m_codePage;
+        const int page = CodePageOfCharset(it->second);
         return page == 0 ? m_codePage : page;
     }
 
@@ -1258,7 +1467,8 @@ private:
             format.look = LookNumber();
             Current().Append(format, std::string_view(&c, 1));
             m_textToken = true;
-            Look(format);
+            m_emitted += c;
+            m_emittedFormat = std::move(format);
             break;
         }
         case Dest::FontTable:
@@ -1292,27 +1502,26 @@ private:
         std::vector<ListLevelDef> levels;
     };
 
-    // The look of a run of the paragraph being read, kept once per format.
-    void Look(const Format& format) {
-        std::vector<RtfLook>& looks = CurrentTrace().looks;
-        if (looks.size() >= kMaxLooks) return;
-        for (const RtfLook& look : looks) {
-            if (look.format == format) return;
-        }
-        std::string words;
-        for (const std::string& w : m_cur.charWords) words += w;
-        looks.push_back(RtfLook{format, std::move(words)});
-    }
-
     std::string_view m_s;
     size_t m_pos = 0;
     Document& m_doc;
     // Where the paragraphs lie in the file; null when not asked for.
     RtfTraces* m_traces = nullptr;
     size_t m_tokenStart = 0;     // where the token being read begins
-    size_t m_resetEnd = 0;       // the end of the last run group's undoing words
     uint32_t m_lookKeyIds = 0;   // the look keys made so far
     bool m_textToken = false;    // the token being read is text
+    // The text the token being read gave, and in what format.
+    std::string m_emitted;
+    Format m_emittedFormat;
+    // The character formatting states kept (RtfTraces::states), their
+    // bytes, and the last one asked for, by its look key's id.
+    std::unordered_map<std::string, int> m_states;
+    size_t m_stateBytes = 0;
+    uint32_t m_stateKeyId = UINT32_MAX;
+    int m_state = -1;
+    // The two groups of the \upr being read, and where its \ud's text begins.
+    RtfMirror m_mirror;
+    size_t m_udSource = std::string_view::npos;
     int m_anchors = 0;           // the paragraphs given an anchor
     RtfParagraphTrace m_mainTrace, m_noteTrace, m_partTrace, m_boxTrace;
     // Text boxes.
@@ -1325,7 +1534,8 @@ private:
     int m_skip = 0;
     uint32_t m_highSurrogate = 0;  // of a \u pair, until its second half
     std::map<int, long> m_fontCharsets;  // \fcharset by font number
-    int m_codePage = 1252;                // \ansicpg
+    int m_codePage = 1252;                // \ansicpg, \mac, \pc, \pca
+    bool m_ansi = true;                   // the document's character set is Windows
     int m_defaultFont = -1;               // \deff
     std::string m_lead;                   // the first byte of a character of two
     CodePageDecoder m_decoder;
@@ -1852,6 +2062,19 @@ private:
 }  // namespace
 
 bool LooksLikeRtf(std::string_view bytes) { return bytes.substr(0, 5) == "{\\rtf"; }
+
+bool EndsInControlWord(std::string_view bytes) {
+    size_t at = bytes.size();
+    while (at > 0 && std::isdigit(static_cast<unsigned char>(bytes[at - 1]))) --at;
+    if (at > 0 && bytes[at - 1] == '-' && at < bytes.size()) --at;
+    const size_t letters = at;
+    while (at > 0 && std::isalpha(static_cast<unsigned char>(bytes[at - 1]))) --at;
+    if (at == letters || at == 0 || bytes[at - 1] != '\\') return false;
+    // The backslash starts a control word unless it is itself escaped.
+    size_t slashes = 0;
+    while (at > slashes && bytes[at - 1 - slashes] == '\\') ++slashes;
+    return slashes % 2 == 1;
+}
 
 int32_t ReadRtf(std::string_view bytes, Document& doc) {
     doc = Document{};

@@ -1,9 +1,11 @@
 #pragma once
 // Where an RTF file's paragraphs lie in its bytes, as the RTF reader finds
 // them, so that a translation is written back into the file: each
-// paragraph's text tokens (taken out), the places its text goes (before,
-// between and after its elements, inside a field's shown text), where it
-// ends, and the look of its runs as the control words that set them.
+// paragraph's text as the stretches the file's runs give (their tokens,
+// the format the reader gave them, the character formatting in force
+// there), how its words and signs are written where that differs from how
+// the writer would write them, the places of its elements, and where it
+// ends.
 #include "platform/convert/Document.h"
 
 #include <cstddef>
@@ -16,68 +18,101 @@
 
 namespace mdfconv {
 
-// The words a run written back begins its group with, followed by the
-// default font and size: they end the character formatting in force where
-// the group stands (\plain would do so too, but some readers take it to end
-// the paragraph's list as well), and they tell a run's group of an earlier
-// write-back.
-inline constexpr std::string_view kRtfRunReset =
-    "\\b0\\i0\\ulnone\\strike0\\striked0\\caps0\\scaps0\\v0\\nosupersub\\up0\\dn0\\cf0\\cb0"
-    "\\highlight0\\chcbpat0\\expnd0\\expndtw0\\kerning0\\charscalex100\\outl0\\shad0\\embo0\\impr0";
-
-// Text of a paragraph at one place: from the first text token to the end
-// of the last, with the fallback count (\uc), the code page and whether a
-// font (\f) and a size (\fs) are given where it begins.
-struct RtfTextPlace {
-    std::size_t first = std::string_view::npos;
-    std::size_t last = std::string_view::npos;
+// What is in force at a place of text: the fallback count (\uc), the code
+// page of the text's font and the character formatting words since the
+// last \plain (RtfTraces::states; -1: not known).
+struct RtfContext {
     int uc = 1;
     int codePage = 1252;
-    bool font = false;
-    bool size = false;
-    // The first text token of the place where no font or size is given
-    // since the last \plain: runs written there need none to undo.
-    std::size_t plain = std::string_view::npos;
-
-    bool Empty() const { return first == std::string_view::npos; }
+    int state = -1;
 };
 
-// The look of a run: its format, and the character formatting words in
-// force for it since the last \plain, as written.
-struct RtfLook {
-    Format format;
-    std::string words;
+// A stretch of a paragraph's text that one run of the file holds: the text
+// tokens (characters, \'hh, \uN with its fallback, the words of text, an
+// optional hyphen) of consecutive text of one format in one place.
+struct RtfPiece {
+    Format format;  // as the reader gave the text, its look included
+    // Where it stands: the shown text of field `field`, else the text
+    // after the paragraph's `segment`-th element (0: before the first).
+    int field = 0;
+    std::size_t segment = 0;
+    std::string text;
+    std::vector<std::pair<std::size_t, std::size_t>> tokens;  // [begin, end) in the file, in order
+    RtfContext context;  // at its first token
+
+    std::size_t Begin() const { return tokens.front().first; }
+    std::size_t End() const { return tokens.back().second; }
+};
+
+// How the file writes a word (or a blank, a tab) where that differs from
+// how AppendRtfText would: "\u233\'e9", "hyper\-text", "well\_known",
+// "\~". Written so again wherever the translation keeps the word and the
+// place has the same fallback count and code page.
+struct RtfSpelling {
+    std::string bytes;
+    int uc = 1;
+    int codePage = 1252;
+};
+
+// The reader's work on the spellings of the paragraph being read: the
+// word (or blank) being read, where its bytes lie, and whether they are
+// one stretch of text tokens.
+struct RtfSpellingWork {
+    std::string text;
+    std::size_t begin = 0, end = 0;
+    // A character's first byte or half, read before it: where its bytes
+    // begin and end, and whether they are one stretch.
+    std::size_t pending = std::string_view::npos, pendingEnd = 0;
+    bool pendingWhole = true;
+    std::vector<std::size_t> starts;               // where each character's bytes begin
+    bool whole = true;
+    bool blank = false;
+    int uc = 1, codePage = 1252;
+};
+
+// An alternative of text for readers without Unicode (the first group of
+// \upr) and the text that Unicode readers show (its \ud): the first is
+// written again from the second where that changes.
+struct RtfMirror {
+    std::size_t copyBegin = 0, copyEnd = 0;  // the first group, braces included
+    // What \ud holds after its word (the inside of the group that holds
+    // all of it): what the first group's inside becomes.
+    std::size_t sourceBegin = 0, sourceEnd = 0;
 };
 
 struct RtfParagraphTrace {
     // The text tokens, [begin, end) in the file, in order.
     std::vector<std::pair<std::size_t, std::size_t>> text;
-    // segments[k]: the text after the paragraph's k-th element (0: before
-    // the first).
-    std::vector<RtfTextPlace> segments = std::vector<RtfTextPlace>(1);
-    // The shown text of field k.
-    std::map<int, RtfTextPlace> inside;
+    std::vector<RtfPiece> pieces;
+    std::map<std::string, RtfSpelling> spellings;
     // The links among the fields: their numbers and targets, in order.
     std::vector<std::pair<int, std::string>> links;
     // Where each field's group lies, [begin, end).
     std::map<int, std::pair<std::size_t, std::size_t>> fields;
     int items = 0;  // the paragraph's elements (Run::item, Format::item)
     // Where the token that ends the paragraph (\par, \cell, the end of its
-    // group) begins (`end.first`), with what is in force there.
-    RtfTextPlace end;
-    std::vector<RtfLook> looks;
+    // group) begins, with what is in force there.
+    std::size_t end = 0;
+    RtfContext endContext;
+    std::vector<RtfMirror> mirrors;
     // The reader's: the paragraph's distinct look keys (Format::look is the
-    // number of one), and the last one met.
+    // number of one), and the last one met; tokens that belong to the
+    // character after them; the word being spelt.
     std::vector<std::string> lookKeys;
     uint32_t lastKeyId = 0;
     int lastLook = -1;
+    std::vector<std::pair<std::size_t, std::size_t>> pendingTokens;
+    RtfSpellingWork spelling;
 };
 
 struct RtfTraces {
     // By anchor: paragraphs[n - 1] is the paragraph of anchor "n".
     std::vector<RtfParagraphTrace> paragraphs;
-    std::map<std::string, int> fonts;  // face: its number in the font table
+    // The character formatting words in force at places of text, each as
+    // written (the last of each name since \plain), once each.
+    std::vector<std::string> states;
     int defaultFont = -1;              // \deff; -1: none given
+    std::map<std::string, int> fonts;  // face: its number in the font table
 };
 
 // Writes Windows-1252 text as RTF text: "\", "{" and "}" escaped, tabs and
@@ -85,6 +120,26 @@ struct RtfTraces {
 // Windows-1252 code (and, where the text's code page is not 1252, every one
 // beyond ASCII) as \uN followed by `uc` fallback characters.
 void AppendRtfText(std::string& out, std::string_view text, bool breaks, int uc = 1, int codePage = 1252);
+
+// Whether a character stands between the words whose spellings are kept
+// (RtfSpelling): a blank, a tab, a line break, a no-break space. Each is
+// a word of its own.
+inline bool IsRtfWordBreak(uint32_t c) { return c == ' ' || c == '\t' || c == '\n' || c == 0xA0; }
+// Whether a character is a sign that may stand at a word's edge (a stop,
+// a bracket, a quotation mark): a word's spelling is kept without them
+// too, so that it holds where the translation puts other signs around it.
+inline bool IsRtfEdgeSign(uint32_t c) {
+    if (c < 0x80) return c > ' ' && !(c >= '0' && c <= '9') && !((c | 0x20) >= 'a' && (c | 0x20) <= 'z');
+    switch (c) {
+    case 0xA1: case 0xAB: case 0xB7: case 0xBB: case 0xBF: case 0x201A: case 0x201E: case 0x2026: case 0x2039:
+    case 0x203A: case 0x2018: case 0x2019: case 0x201C: case 0x201D: case 0x2013: case 0x2014: return true;
+    default: return false;
+    }
+}
+
+// Whether RTF bytes end in a control word with no blank after it, so that
+// a letter, digit, blank or "-" after them would be read as part of it.
+bool EndsInControlWord(std::string_view bytes);
 
 // Reads the file as ReadRtf does and finds where its paragraphs lie.
 [[nodiscard]] int32_t ReadRtfTraced(std::string_view bytes, Document& doc, RtfTraces& traces);

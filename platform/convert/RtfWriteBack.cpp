@@ -1,17 +1,23 @@
 // Writes a translated document back into the RTF file it was read from:
 // the reader's walk finds each paragraph's text in the file again (by the
-// anchor it gave the paragraph), the text tokens are taken out and the
-// paragraph's runs written in their place, each in the look of the original
-// run of its format. Every other byte of the file (groups of every kind,
-// shapes, pictures, list tables, section set-up, the formatting words
-// around the text) stays as it was.
+// anchor it gave the paragraph). A paragraph the translation left as it
+// was is left as it was; in one it changed, each translated run takes the
+// place of the file's run of its format (its text tokens replaced where
+// they stand, so that it keeps the look it had by writing nothing new),
+// and a run with no such place left is written where the translation puts
+// it, in a group of its own only where its look differs from the one in
+// force there. Every other byte of the file (groups of every kind, shapes,
+// pictures, list tables, section set-up, the formatting words around the
+// text) stays as it was.
 #include "platform/convert/RtfFormat.h"
 
 #include "platform/convert/MdfErrors.h"
+#include "platform/convert/MdfFormat.h"
 #include "platform/convert/RtfTrace.h"
 #include "platform/convert/WriteBack.h"
 
 #include <algorithm>
+#include <cctype>
 #include <cstdlib>
 #include <map>
 #include <string>
@@ -26,9 +32,100 @@ size_t RtfAnchorNumber(const std::string& anchor) {
     return static_cast<size_t>(std::strtoul(anchor.c_str(), nullptr, 10));
 }
 
-// The words that make a run of `have`'s look into one of `want`'s format.
+// A state of character formatting (RtfTraces::states) by what each word
+// sets: the property's last word as written, words that set nothing
+// (\b0, \cf0, \ulnone) left out; and the words that name a kind of text
+// and its font (\rtlch, \af1, ...) in order.
+struct Formatting {
+    std::map<std::string, std::string> words;
+    std::string ordered;
+};
+
+// The property a control word sets: the underlines are one, raising and
+// lowering another.
+std::string PropertyOf(std::string_view name) {
+    static constexpr const char* kUnderlines[] = {"ul",     "uld",     "uldb",     "ulw",     "ulth",
+                                                  "uldash", "ulwave",  "uldashd",  "uldashdd", "ulhwave",
+                                                  "ululdbwave", "ulthd", "ulthdash", "ulnone"};
+    if (std::find(std::begin(kUnderlines), std::end(kUnderlines), name) != std::end(kUnderlines)) return "ul";
+    if (name == "super" || name == "sub" || name == "nosupersub") return "supersub";
+    if (name == "up" || name == "dn") return "updn";
+    return std::string(name);
+}
+
+// What turns a property off where the text around has it on; empty for
+// one that needs nothing (a language, a revision's number).
+std::string OffWord(const std::string& property, int defaultFont) {
+    static const std::map<std::string, std::string> kOff = {
+        {"b", "\\b0"},           {"i", "\\i0"},           {"ul", "\\ulnone"},       {"ulc", "\\ulc0"},
+        {"strike", "\\strike0"}, {"striked", "\\striked0"}, {"caps", "\\caps0"},    {"scaps", "\\scaps0"},
+        {"v", "\\v0"},           {"outl", "\\outl0"},     {"shad", "\\shad0"},      {"embo", "\\embo0"},
+        {"impr", "\\impr0"},     {"supersub", "\\nosupersub"}, {"updn", "\\up0"},   {"cf", "\\cf0"},
+        {"cb", "\\cb0"},         {"highlight", "\\highlight0"}, {"chcbpat", "\\chcbpat0"},
+        {"chcfpat", "\\chcfpat0"}, {"chshdng", "\\chshdng0"}, {"expnd", "\\expnd0"}, {"expndtw", "\\expndtw0"},
+        {"kerning", "\\kerning0"}, {"charscalex", "\\charscalex100"}, {"noproof", "\\noproof0"},
+        {"webhidden", "\\webhidden0"}, {"fs", "\\fs24"},
+    };
+    if (property == "f") return defaultFont >= 0 ? "\\f" + std::to_string(defaultFont) : std::string();
+    const auto off = kOff.find(property);
+    return off == kOff.end() ? std::string() : off->second;
+}
+
+// Whether a word as written sets nothing: its property's off form, or a
+// switch given 0.
+bool SetsNothing(const std::string& property, std::string_view word, std::string_view name) {
+    if (name == "ulnone" || name == "nosupersub") return true;
+    const size_t digits = name.size() + 1;
+    if (digits == word.size()) return false;
+    const std::string_view number = word.substr(digits);
+    if (property == "charscalex") return number == "100";
+    if (property == "f" || property == "fs" || property == "lang" || property == "langfe" || property == "cs")
+        return false;
+    return number == "0";
+}
+
+Formatting FormattingOf(std::string_view state) {
+    static constexpr const char* kInOrder[] = {"rtlch", "ltrch", "loch", "hich", "dbch", "fcs",
+                                               "af",    "afs",   "ab",   "ai",   "alang"};
+    Formatting f;
+    for (size_t at = state.find('\\'); at != std::string_view::npos;) {
+        const size_t next = state.find('\\', at + 1);
+        const std::string_view word = state.substr(at, next == std::string_view::npos ? next : next - at);
+        size_t letters = 1;
+        while (letters < word.size() && std::isalpha(static_cast<unsigned char>(word[letters]))) ++letters;
+        const std::string_view name = word.substr(1, letters - 1);
+        at = next;
+        if (std::find(std::begin(kInOrder), std::end(kInOrder), name) != std::end(kInOrder)) {
+            f.ordered += word;
+            continue;
+        }
+        const std::string property = PropertyOf(name);
+        if (SetsNothing(property, word, name)) f.words.erase(property);
+        else f.words[property] = std::string(word);
+    }
+    return f;
+}
+
+// The words that make text where `have` is in force look as text where
+// `want` is.
+std::string FormattingChange(const Formatting& want, const Formatting& have, int defaultFont) {
+    std::string words;
+    for (const auto& [property, word] : want.words) {
+        const auto had = have.words.find(property);
+        if (had == have.words.end() || had->second != word) words += word;
+    }
+    for (const auto& [property, word] : have.words) {
+        if (!want.words.count(property)) words += OffWord(property, defaultFont);
+    }
+    if (!want.ordered.empty() && want.ordered != have.ordered) words += want.ordered;
+    return words;
+}
+
+// The words that make a run of `have`'s format into one of `want`'s, where
+// the file has no run of `want`'s format.
 std::string FormatChange(const Format& want, const Format& have, const RtfTraces& traces) {
     std::string words;
+    if (SameCarriedFormat(want, have)) return words;
     if (want.bold != have.bold) words += want.bold ? "\\b" : "\\b0";
     if (want.italic != have.italic) words += want.italic ? "\\i" : "\\i0";
     if (want.underline != have.underline) words += want.underline ? "\\ul" : "\\ulnone";
@@ -45,46 +142,188 @@ std::string FormatChange(const Format& want, const Format& have, const RtfTraces
     return words;
 }
 
-// Whether control words written one after another hold the word `name`
-// (with or without a number).
-bool HasWord(std::string_view words, std::string_view name) {
-    for (size_t at = words.find('\\'); at != std::string_view::npos; at = words.find('\\', at + 1)) {
-        size_t end = at + 1;
-        while (end < words.size() && words[end] >= 'a' && words[end] <= 'z') ++end;
-        if (words.substr(at + 1, end - at - 1) == name) return true;
+// A paragraph's runs as they read: text of one format as one run, no
+// empty text.
+std::vector<Run> Compared(const std::vector<Run>& runs) {
+    std::vector<Run> out;
+    for (const Run& r : runs) {
+        if (r.kind == RunKind::Text && r.text.empty()) continue;
+        if (!out.empty() && r.kind == RunKind::Text && out.back().kind == RunKind::Text &&
+            SameCarriedFormat(out.back().format, r.format))
+            out.back().text += r.text;
+        else
+            out.push_back(r);
     }
-    return false;
+    return out;
 }
 
-// Whether two formats are alike but for what the place of the text says
-// (its link, field and element).
-bool SameLook(const Format& a, const Format& b) {
-    Format x = a, y = b;
-    x.link.clear();
-    y.link.clear();
-    x.field.clear();
-    y.field.clear();
-    x.item = y.item = 0;
-    x.look = y.look = 0;
-    return x == y;
+bool SameRuns(const Paragraph& a, const Paragraph& b) {
+    const std::vector<Run> x = Compared(a.runs), y = Compared(b.runs);
+    return std::equal(x.begin(), x.end(), y.begin(), y.end(), [](const Run& r, const Run& s) {
+        return r.kind == s.kind && SameCarriedFormat(r.format, s.format) && r.text == s.text && r.object == s.object &&
+               r.item == s.item;
+    });
 }
+
+bool IsBlank(char c) { return c == ' ' || c == '\t' || c == '\n' || c == '\xA0'; }
+
+// What one run of a paragraph is written as: its text, in a group of its
+// own only where its look differs from the one in force where it goes;
+// its words and blanks as the file writes them where it does so
+// differently (RtfSpelling).
+class RtfRunWriter {
+public:
+    RtfRunWriter(const RtfTraces& traces, const RtfParagraphTrace& t) : m_traces(traces), m_t(t) {}
+
+    void Run(std::string& out, const mdfconv::Run& r, const RtfContext& where) const {
+        if (r.text.empty()) return;
+        const RtfPiece* look = LookOf(r.format);
+        std::string words = FormattingChange(FormattingAt(look ? look->context.state : -1),
+                                             FormattingAt(where.state), m_traces.defaultFont);
+        words += FormatChange(r.format, look ? look->format : Format{}, m_traces);
+        if (words.empty()) {
+            Text(out, r.text, where);
+            return;
+        }
+        out += '{';
+        out += words;
+        out += ' ';
+        Text(out, r.text, where);
+        out += '}';
+    }
+
+    void Text(std::string& out, std::string_view text, const RtfContext& where) const {
+        for (size_t at = 0; at < text.size();) {
+            // A blank alone, or the characters up to the next blank.
+            size_t end = at;
+            if (IsBlank(text[at])) {
+                end = at + 1;
+            } else {
+                while (end < text.size() && !IsBlank(text[end])) {
+                    size_t next = end;
+                    (void)NextTextChar(text, next);
+                    end = next;
+                }
+            }
+            Word(out, text.substr(at, end - at), where);
+            at = end;
+        }
+    }
+
+private:
+    // A word as the file spells it, else (its edge signs apart) its core
+    // as the file spells it, else as AppendRtfText writes it.
+    void Word(std::string& out, std::string_view word, const RtfContext& where) const {
+        if (Spelt(out, word, where)) return;
+        std::vector<size_t> at;
+        std::vector<bool> sign;
+        for (size_t pos = 0; pos < word.size();) {
+            at.push_back(pos);
+            sign.push_back(IsRtfEdgeSign(NextTextChar(word, pos)));
+        }
+        size_t first = 0, last = sign.size();
+        while (first < last && sign[first]) ++first;
+        while (last > first && sign[last - 1]) --last;
+        const size_t begin = first < at.size() ? at[first] : word.size();
+        const size_t end = last < at.size() ? at[last] : word.size();
+        if (first < last && (first > 0 || last < sign.size())) {
+            std::string core;
+            if (Spelt(core, word.substr(begin, end - begin), where)) {
+                AppendRtfText(out, word.substr(0, begin), true, where.uc, where.codePage);
+                out += core;
+                AppendRtfText(out, word.substr(end), true, where.uc, where.codePage);
+                return;
+            }
+        }
+        AppendRtfText(out, word, true, where.uc, where.codePage);
+    }
+
+    bool Spelt(std::string& out, std::string_view word, const RtfContext& where) const {
+        const auto spelt = m_t.spellings.find(std::string(word));
+        if (spelt == m_t.spellings.end() || spelt->second.uc != where.uc || spelt->second.codePage != where.codePage)
+            return false;
+        out += spelt->second.bytes;
+        return true;
+    }
+
+    // The file's run whose look a run of `format` takes: the first of
+    // those most alike, its own look (Format::look) counting most.
+    const RtfPiece* LookOf(const Format& format) const {
+        const RtfPiece* best = nullptr;
+        int fewest = 0;
+        for (const RtfPiece& piece : m_t.pieces) {
+            if (piece.text.empty()) continue;
+            const int differences = Differences(piece.format, format);
+            if (!best || differences < fewest) {
+                best = &piece;
+                fewest = differences;
+            }
+            if (differences == 0) break;
+        }
+        return best;
+    }
+
+    // How far two formats' looks lie apart: 0 for the same look (whatever
+    // the place of the text says: its link, field and element).
+    static int Differences(const Format& a, const Format& b) {
+        Format x = a;
+        x.link = b.link;
+        x.field = b.field;
+        x.item = b.item;
+        if (SameCarriedFormat(x, b)) return 0;
+        Format fontA, fontB;
+        fontA.face = a.face;
+        fontA.halfPoints = a.halfPoints;
+        fontB.face = b.face;
+        fontB.halfPoints = b.halfPoints;
+        return 1 + (a.look != b.look ? 8 : 0) + (a.bold != b.bold) + (a.italic != b.italic) +
+               (a.underline != b.underline) + (a.code != b.code) + (a.baseline != b.baseline) +
+               !SameCarriedFormat(fontA, fontB);
+    }
+
+    Formatting FormattingAt(int state) const {
+        if (state < 0 || static_cast<size_t>(state) >= m_traces.states.size()) return {};
+        return FormattingOf(m_traces.states[static_cast<size_t>(state)]);
+    }
+
+    const RtfTraces& m_traces;
+    const RtfParagraphTrace& m_t;
+};
+
+// What goes into one place of a paragraph (the text after an element, or
+// a field's shown text), in the translation's order: runs, and fields
+// moved there whole.
+struct Entry {
+    const Run* run = nullptr;
+    std::string bytes;
+};
 
 class RtfSplicer {
 public:
     RtfSplicer(std::string_view file, const RtfTraces& traces) : m_file(file), m_traces(traces) {}
 
-    // The paragraph of trace `t` holds `own` (null: the project deleted it)
-    // and, after it, the paragraphs the project made after it.
-    void Paragraph(const RtfParagraphTrace& t, const mdfconv::Paragraph* own,
+    // The paragraph of trace `t`, read as `original`, holds `own` (null:
+    // the project deleted it) and, after it, the paragraphs the project
+    // made after it. One the translation left as it was stays as it was.
+    void Paragraph(const RtfParagraphTrace& t, const mdfconv::Paragraph* original, const mdfconv::Paragraph* own,
                    const std::vector<const mdfconv::Paragraph*>& after) {
-        for (const auto& [begin, end] : t.text) m_cuts.push_back(Cut{begin, end});
-        if (own) Runs(t, *own);
+        if (own && after.empty() && original && SameRuns(*own, *original)) return;
+        const size_t cuts = m_cuts.size(), inserts = m_inserts.size();
+        std::vector<std::pair<size_t, size_t>> kept;
+        RtfRunWriter writer(m_traces, t);
+        if (own) Runs(t, writer, *own, kept);
+        CutText(t.text, kept);
         for (const mdfconv::Paragraph* p : after) {
             std::string text = "\\par ";
             for (const Run& r : p->runs) {
-                if (r.kind == RunKind::Text) AppendRun(text, t, r, t.end);
+                if (r.kind == RunKind::Text) writer.Run(text, r, t.endContext);
             }
-            Insert(t.end.first, text);
+            Insert(t.end, text);
+        }
+        // The text for readers without Unicode is written again from the
+        // text Unicode readers show, where that changed.
+        for (const RtfMirror& m : t.mirrors) {
+            if (Touches(m.sourceBegin, m.sourceEnd, cuts, inserts)) m_mirrors.push_back(m);
         }
     }
 
@@ -94,23 +333,17 @@ public:
         std::stable_sort(m_inserts.begin(), m_inserts.end(),
                          [](const Insertion& a, const Insertion& b) { return a.at < b.at; });
         std::sort(m_cuts.begin(), m_cuts.end(), [](const Cut& a, const Cut& b) { return a.begin < b.begin; });
-        std::string out;
-        out.reserve(m_file.size());
-        size_t at = 0, insert = 0, cut = 0;
-        for (;;) {
-            while (insert < m_inserts.size() && m_inserts[insert].at <= at) out += m_inserts[insert++].text;
-            if (cut < m_cuts.size() && m_cuts[cut].begin <= at) {
-                at = std::max(at, std::min(m_cuts[cut++].end, m_file.size()));
-                continue;
+        if (!m_mirrors.empty()) {
+            std::vector<Insertion> copies;
+            for (const RtfMirror& m : m_mirrors) {
+                m_cuts.push_back(Cut{m.copyBegin + 1, m.copyEnd - 1});
+                copies.push_back(Insertion{m.copyBegin + 1, Spliced(m.sourceBegin, m.sourceEnd)});
             }
-            if (at >= m_file.size()) break;
-            size_t next = m_file.size();
-            if (insert < m_inserts.size()) next = std::min(next, m_inserts[insert].at);
-            if (cut < m_cuts.size()) next = std::min(next, m_cuts[cut].begin);
-            out.append(m_file.substr(at, next - at));
-            at = next;
+            m_mirrors.clear();
+            m_inserts.insert(m_inserts.end(), copies.begin(), copies.end());
+            return Result();
         }
-        return out;
+        return Spliced(0, m_file.size());
     }
 
 private:
@@ -121,30 +354,92 @@ private:
         size_t at;
         std::string text;
     };
+    // Where text goes, with what is in force there.
+    struct Place {
+        size_t at = 0;
+        RtfContext context;
+    };
 
     void Insert(size_t at, std::string text) {
         if (!text.empty()) m_inserts.push_back(Insertion{std::min(at, m_file.size()), std::move(text)});
+    }
+
+    // Bytes [from, to) of the file as written (cuts and insertions sorted),
+    // with what goes in at `to`.
+    std::string Spliced(size_t from, size_t to) const {
+        std::string out;
+        out.reserve(to - from);
+        size_t insert = static_cast<size_t>(
+            std::lower_bound(m_inserts.begin(), m_inserts.end(), from,
+                             [](const Insertion& i, size_t at) { return i.at < at; }) -
+            m_inserts.begin());
+        size_t cut = 0;
+        while (cut < m_cuts.size() && m_cuts[cut].end <= from) ++cut;
+        size_t at = from;
+        for (;;) {
+            while (insert < m_inserts.size() && m_inserts[insert].at <= at && m_inserts[insert].at <= to) {
+                // A control word that the insertion would run on into ends
+                // with its blank.
+                if (EndsInControlWord(out)) out += ' ';
+                out += m_inserts[insert++].text;
+            }
+            if (cut < m_cuts.size() && m_cuts[cut].begin <= at) {
+                at = std::max(at, std::min(m_cuts[cut++].end, to));
+                continue;
+            }
+            if (at >= to) break;
+            size_t next = to;
+            if (insert < m_inserts.size()) next = std::min(next, std::max(m_inserts[insert].at, at));
+            if (cut < m_cuts.size()) next = std::min(next, m_cuts[cut].begin);
+            out.append(m_file.substr(at, next - at));
+            at = next;
+        }
+        return out;
+    }
+
+    // Whether the paragraph being written cut or put in anything in
+    // [begin, end].
+    bool Touches(size_t begin, size_t end, size_t cuts, size_t inserts) const {
+        for (size_t i = cuts; i < m_cuts.size(); ++i)
+            if (m_cuts[i].begin < end && m_cuts[i].end > begin) return true;
+        for (size_t i = inserts; i < m_inserts.size(); ++i)
+            if (m_inserts[i].at >= begin && m_inserts[i].at <= end) return true;
+        return false;
+    }
+
+    // Cuts the text tokens but for those of the runs kept as they were.
+    void CutText(const std::vector<std::pair<size_t, size_t>>& text, std::vector<std::pair<size_t, size_t>> kept) {
+        std::sort(kept.begin(), kept.end());
+        size_t k = 0;
+        for (auto [begin, end] : text) {
+            while (k < kept.size() && kept[k].second <= begin) ++k;
+            for (size_t i = k; i < kept.size() && kept[i].first < end; ++i) {
+                if (kept[i].first > begin) m_cuts.push_back(Cut{begin, kept[i].first});
+                begin = std::max(begin, kept[i].second);
+            }
+            if (begin < end) m_cuts.push_back(Cut{begin, end});
+        }
     }
 
     // The runs of a paragraph at their places: text after the element the
     // run follows (elements keep their places and order), the shown text
     // of a field inside the field. Text after an element that the
     // translation puts before one met earlier stays after the later one.
-    void Runs(const RtfParagraphTrace& t, const mdfconv::Paragraph& p) {
-        std::vector<std::string> segments(t.segments.size());
-        std::vector<size_t> segmentOf(t.segments.size());
-        std::map<int, std::string> inside;
+    void Runs(const RtfParagraphTrace& t, const RtfRunWriter& writer, const mdfconv::Paragraph& p,
+              std::vector<std::pair<size_t, size_t>>& kept) {
+        const std::vector<Run> runs = BlanksOutside(t, p.runs);
+        std::map<size_t, std::vector<Entry>> segments;  // the text after element k
+        std::map<int, std::vector<Entry>> inside;        // the shown text of field k
         size_t segment = 0;
-        std::map<int, std::string> moves;              // a field moved: its group so far
-        std::vector<std::pair<int, size_t>> moving;    // the fields moved, and after which element
-        std::string link;              // the link of the run before
-        std::map<std::string, int> linkField;  // a link: the field its text last went into
-        for (const Run& r : p.runs) {
+        std::map<int, std::string> moves;            // a field moved: its group so far
+        std::vector<std::pair<int, size_t>> moving;  // the fields moved, and after which element
+        std::string link;                            // the link of the run before
+        std::map<std::string, int> linkField;        // a link: the field its text last went into
+        for (const Run& r : runs) {
             if (r.kind == RunKind::Image || r.kind == RunKind::NoteRef) {
                 // The run stands for an element of the paragraph: the text
                 // after it follows the element.
-                if (r.item > 0 && static_cast<size_t>(r.item) < t.segments.size())
-                    segment = std::max(segment, static_cast<size_t>(r.item));
+                if (r.item > 0 && r.item <= t.items) segment = std::max(segment, static_cast<size_t>(r.item));
                 continue;
             }
             if (r.kind != RunKind::Text) continue;
@@ -166,35 +461,139 @@ private:
                 number = last;
             }
             link = r.format.link;
-            const auto field = t.inside.find(number);
-            if (number > 0 && field != t.inside.end() && !r.format.link.empty() &&
+            const RtfPiece* shown = number > 0 ? FirstPieceOf(t, number) : nullptr;
+            if (shown && !r.format.link.empty() &&
                 (moves.count(number) || (static_cast<size_t>(number) < segment && Movable(t, number)))) {
                 // A link the translation puts after text that stood after
                 // it moves there whole, its text in it; text of it the
                 // translation puts elsewhere again stays there, without it.
                 const auto [begin, end] = t.fields.at(number);
-                const RtfTextPlace& shown = field->second;
+                (void)end;
                 if (!moves.count(number)) {
                     m_cuts.push_back(Cut{begin, end});
-                    moves[number] = m_file.substr(begin, shown.first - begin);
+                    moves[number] = m_file.substr(begin, shown->Begin() - begin);
                     moving.emplace_back(number, segment);
                 }
-                const bool open = !moving.empty() && moving.back().first == number;
-                AppendRun(open ? moves[number] : segments[segment], t, r, open ? shown : PlaceOf(t, segment));
+                if (!moving.empty() && moving.back().first == number) writer.Run(moves[number], r, shown->context);
+                else segments[segment].push_back(Entry{&r, {}});
                 continue;
             }
-            if (number > 0 && field != t.inside.end()) {
-                AppendRun(inside[number], t, r, Plain(field->second));
-                if (static_cast<size_t>(number) < t.segments.size())
-                    segment = std::max(segment, static_cast<size_t>(number));
+            if (shown) {
+                inside[number].push_back(Entry{&r, {}});
+                if (number <= t.items) segment = std::max(segment, static_cast<size_t>(number));
                 continue;
             }
-            const RtfTextPlace place = PlaceOf(t, segment);
-            AppendRun(segments[segment], t, r, place);
+            segments[segment].push_back(Entry{&r, {}});
         }
         if (!moving.empty()) EndMove(t, moves, moving, segments);
-        for (size_t s = 0; s < segments.size(); ++s) Insert(PlaceOf(t, s).first, std::move(segments[s]));
-        for (auto& [item, text] : inside) Insert(Plain(t.inside.at(item)).first, std::move(text));
+        for (const auto& [s, entries] : segments) Host(t, writer, 0, s, entries, kept);
+        for (const auto& [field, entries] : inside) Host(t, writer, field, 0, entries, kept);
+    }
+
+    // The entries of one place into the file: each run into the first of
+    // the place's own runs of its format not yet taken, after the one taken
+    // before (its text tokens replaced, or kept where its text is the
+    // translation's); a run with no such run left, and a field moved,
+    // after the text written last (before the place's first run when none
+    // was).
+    void Host(const RtfParagraphTrace& t, const RtfRunWriter& writer, int field, size_t segment,
+              const std::vector<Entry>& entries, std::vector<std::pair<size_t, size_t>>& kept) {
+        std::vector<const RtfPiece*> pieces;
+        for (const RtfPiece& piece : t.pieces) {
+            if (piece.field == field && (field > 0 || piece.segment == segment)) pieces.push_back(&piece);
+        }
+        size_t next = 0;
+        bool placed = false;
+        Place place;
+        for (const Entry& entry : entries) {
+            if (entry.run) {
+                const Run& r = *entry.run;
+                size_t i = next;
+                while (i < pieces.size() && (pieces[i]->text.empty() || !SameCarriedFormat(pieces[i]->format, r.format)))
+                    ++i;
+                if (i < pieces.size() && !r.text.empty()) {
+                    const RtfPiece& piece = *pieces[i];
+                    next = i + 1;
+                    placed = true;
+                    place.context = piece.context;
+                    if (r.text == piece.text) {
+                        kept.insert(kept.end(), piece.tokens.begin(), piece.tokens.end());
+                        place.at = piece.End();
+                    } else {
+                        place.at = piece.Begin();
+                        std::string text;
+                        writer.Text(text, r.text, piece.context);
+                        Insert(place.at, std::move(text));
+                    }
+                    continue;
+                }
+            }
+            if (!placed) {
+                place = pieces.empty() ? PlaceOf(t, segment) : Place{pieces.front()->Begin(), pieces.front()->context};
+                placed = true;
+            }
+            std::string text = entry.bytes;
+            if (entry.run) writer.Run(text, *entry.run, place.context);
+            Insert(place.at, std::move(text));
+        }
+    }
+
+    // The runs of a translation with the blanks at the edge of a run of
+    // another look than the paragraph's own given to the run beside it of
+    // the paragraph's own, where the file has no run of that look that
+    // begins or ends with a blank: a look (a colour, a highlight, a link)
+    // covers its words, not the blank after them.
+    static std::vector<Run> BlanksOutside(const RtfParagraphTrace& t, const std::vector<Run>& runs) {
+        // The paragraph's own look is the one of the most text.
+        std::vector<std::pair<Format, size_t>> amounts;
+        std::vector<Format> blankEdged;
+        for (const RtfPiece& piece : t.pieces) {
+            if (piece.text.empty()) continue;
+            if (IsBlank(piece.text.front()) || IsBlank(piece.text.back())) blankEdged.push_back(piece.format);
+            auto amount = std::find_if(amounts.begin(), amounts.end(),
+                                       [&](const auto& a) { return SameCarriedFormat(a.first, piece.format); });
+            if (amount == amounts.end()) amounts.emplace_back(piece.format, piece.text.size());
+            else amount->second += piece.text.size();
+        }
+        std::vector<Run> out = runs;
+        if (amounts.empty()) return out;
+        const Format own =
+            std::max_element(amounts.begin(), amounts.end(), [](const auto& a, const auto& b) {
+                return a.second < b.second;
+            })->first;
+        auto moves = [&](const Run& r) {
+            return r.kind == RunKind::Text && !SameCarriedFormat(r.format, own) &&
+                   std::none_of(blankEdged.begin(), blankEdged.end(),
+                                [&](const Format& f) { return SameCarriedFormat(f, r.format); });
+        };
+        auto isOwn = [&](const Run& r) { return r.kind == RunKind::Text && SameCarriedFormat(r.format, own); };
+        for (size_t i = 0; i + 1 < out.size(); ++i) {
+            Run& a = out[i];
+            Run& b = out[i + 1];
+            if (moves(a) && isOwn(b)) {
+                size_t blanks = a.text.size();
+                while (blanks > 0 && IsBlank(a.text[blanks - 1])) --blanks;
+                if (blanks > 0 && blanks < a.text.size()) {
+                    b.text.insert(0, a.text.substr(blanks));
+                    a.text.erase(blanks);
+                }
+            } else if (isOwn(a) && moves(b)) {
+                size_t blanks = 0;
+                while (blanks < b.text.size() && IsBlank(b.text[blanks])) ++blanks;
+                if (blanks > 0 && blanks < b.text.size()) {
+                    a.text += b.text.substr(0, blanks);
+                    b.text.erase(0, blanks);
+                }
+            }
+        }
+        return out;
+    }
+
+    // The first run of field `number`'s shown text.
+    static const RtfPiece* FirstPieceOf(const RtfParagraphTrace& t, int number) {
+        for (const RtfPiece& piece : t.pieces)
+            if (piece.field == number) return &piece;
+        return nullptr;
     }
 
     // Whether field `number` can move whole: its group and its shown text
@@ -202,14 +601,17 @@ private:
     // token opens as many groups as it closes.
     bool Movable(const RtfParagraphTrace& t, int number) const {
         const auto range = t.fields.find(number);
-        const auto shown = t.inside.find(number);
-        if (range == t.fields.end() || shown == t.inside.end() || shown->second.Empty()) return false;
+        if (range == t.fields.end()) return false;
+        size_t first = std::string_view::npos, last = 0;
+        for (const RtfPiece& piece : t.pieces) {
+            if (piece.field != number) continue;
+            first = std::min(first, piece.Begin());
+            last = std::max(last, piece.End());
+        }
         const auto [begin, end] = range->second;
-        if (!(begin < shown->second.first && shown->second.first <= shown->second.last && shown->second.last < end &&
-              end <= m_file.size()))
-            return false;
+        if (!(begin < first && first <= last && last < end && end <= m_file.size())) return false;
         int depth = 0;
-        for (size_t i = shown->second.first; i < shown->second.last; ++i) {
+        for (size_t i = first; i < last; ++i) {
             if (m_file[i] == '\\') ++i;
             else if (m_file[i] == '{') ++depth;
             else if (m_file[i] == '}') --depth;
@@ -220,78 +622,36 @@ private:
     // The last field moved is complete: the rest of its group after its
     // shown text, at the end of the text of its place.
     void EndMove(const RtfParagraphTrace& t, std::map<int, std::string>& moves,
-                 std::vector<std::pair<int, size_t>>& moving, std::vector<std::string>& segments) const {
+                 std::vector<std::pair<int, size_t>>& moving, std::map<size_t, std::vector<Entry>>& segments) const {
         const auto [number, segment] = moving.back();
         moving.pop_back();
-        const auto [begin, end] = t.fields.at(number);
-        (void)begin;
-        const size_t last = t.inside.at(number).last;
-        segments[segment] += moves[number];
-        segments[segment].append(m_file.substr(last, end - last));
+        const size_t end = t.fields.at(number).second;
+        size_t last = 0;
+        for (const RtfPiece& piece : t.pieces)
+            if (piece.field == number) last = std::max(last, piece.End());
+        segments[segment].push_back(Entry{nullptr, moves[number] + std::string(m_file.substr(last, end - last))});
     }
 
-    // Where the text after element `segment` goes: where such text stood;
-    // else after the text before the element, else before the text after
+    // Where the text after element `segment` goes when it has none of its
+    // own: after the text before the element, else before the text after
     // it, else before the paragraph's end. Each is a place of text in the
     // paragraph's own group, never inside another destination.
-    static RtfTextPlace PlaceOf(const RtfParagraphTrace& t, size_t segment) {
-        if (!t.segments[segment].Empty()) return Plain(t.segments[segment]);
-        for (size_t s = segment; s-- > 0;) {
-            if (t.segments[s].Empty()) continue;
-            RtfTextPlace place = t.segments[s];
-            place.first = place.last;
-            return place;
+    static Place PlaceOf(const RtfParagraphTrace& t, size_t segment) {
+        const RtfPiece* before = nullptr;
+        for (const RtfPiece& piece : t.pieces) {
+            if (piece.field != 0) continue;
+            if (piece.segment < segment) before = &piece;
+            else if (piece.segment > segment && !before) return Place{piece.Begin(), piece.context};
         }
-        for (size_t s = segment + 1; s < t.segments.size(); ++s) {
-            if (!t.segments[s].Empty()) return t.segments[s];
-        }
-        return t.end;
-    }
-
-    // Where text goes in a place: in a group that gives no font or size
-    // where there is one, so that a run without them needs none.
-    static RtfTextPlace Plain(RtfTextPlace place) {
-        if (place.plain != std::string_view::npos) {
-            place.first = place.plain;
-            place.font = place.size = false;
-        }
-        return place;
-    }
-
-    // A run in a group of its own: the look of the original run of its
-    // format (else of the nearest), its text in the file's encoding.
-    void AppendRun(std::string& out, const RtfParagraphTrace& t, const Run& r, const RtfTextPlace& place) const {
-        if (r.text.empty()) return;
-        const RtfLook* look = nullptr;
-        for (const RtfLook& l : t.looks) {
-            if (l.format == r.format) {
-                look = &l;
-                break;
-            }
-        }
-        for (size_t i = 0; !look && i < t.looks.size(); ++i) {
-            if (SameLook(t.looks[i].format, r.format)) look = &t.looks[i];
-        }
-        if (!look && !t.looks.empty()) look = &t.looks.front();
-        out += '{';
-        out += kRtfRunReset;
-        // The font and size where the group stands give way to the
-        // defaults when the run's look gives none of its own.
-        const std::string words = look ? look->words : std::string();
-        if (place.font && !HasWord(words, "f") && m_traces.defaultFont >= 0)
-            out += "\\f" + std::to_string(m_traces.defaultFont);
-        if (place.size && !HasWord(words, "fs")) out += "\\fs24";
-        out += words;
-        out += FormatChange(r.format, look ? look->format : Format{}, m_traces);
-        out += ' ';
-        AppendRtfText(out, r.text, true, place.uc, place.codePage);
-        out += '}';
+        if (before) return Place{before->End(), before->context};
+        return Place{t.end, t.endContext};
     }
 
     std::string_view m_file;
     const RtfTraces& m_traces;
     std::vector<Cut> m_cuts;
     std::vector<Insertion> m_inserts;
+    std::vector<RtfMirror> m_mirrors;
 };
 
 // The RTF walk of the write-back: the reader finds the places and where
@@ -299,13 +659,16 @@ private:
 class RtfWalk : public PackageWalk {
 public:
     int32_t Read(const std::string& skeleton, Document& doc) override {
-        return ReadRtfTraced(skeleton, doc, m_traces);
+        const int32_t code = ReadRtfTraced(skeleton, doc, m_traces);
+        if (code == MDF_OK) Keep(doc);
+        return code;
     }
     int32_t Write(const std::string& skeleton, const std::vector<Placement>& plan, std::string& out,
                   std::vector<std::string>& missed) override {
-        Document places;
         if (m_traces.paragraphs.empty()) {
+            Document places;
             if (const int32_t code = ReadRtfTraced(skeleton, places, m_traces); code != MDF_OK) return code;
+            Keep(places);
         }
         RtfSplicer splicer(skeleton, m_traces);
         for (const Placement& place : plan) {
@@ -317,8 +680,9 @@ public:
             const std::vector<const Paragraph*> after(place.texts.size() > 1 ? place.texts.begin() + 1
                                                                              : place.texts.end(),
                                                       place.texts.end());
-            splicer.Paragraph(m_traces.paragraphs[n - 1], place.texts.empty() ? nullptr : place.texts.front(),
-                              after);
+            const auto original = m_original.find(place.anchor);
+            splicer.Paragraph(m_traces.paragraphs[n - 1], original == m_original.end() ? nullptr : &original->second,
+                              place.texts.empty() ? nullptr : place.texts.front(), after);
         }
         out = splicer.Result();
         return MDF_OK;
@@ -329,7 +693,17 @@ public:
     }
 
 private:
+    // The paragraphs as read, by anchor: a place whose paragraph is the one
+    // read there stays as it was.
+    void Keep(Document& doc) {
+        m_original.clear();
+        for (Paragraph& p : doc.paragraphs) {
+            if (!p.anchor.empty()) m_original.emplace(p.anchor, p);
+        }
+    }
+
     RtfTraces m_traces;
+    std::map<std::string, Paragraph> m_original;
 };
 
 }  // namespace

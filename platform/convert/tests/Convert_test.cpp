@@ -251,6 +251,23 @@ TEST(ConvertCharacters, BeyondWindows1252KeptInEveryFormat) {
         // code page the system does not know.
         {FileFormat::Rtf, "{\\rtf1\\ansi\\uc1 x \\u-8930? y\\par}", "x \x81" "FFFD; y", true},
         {FileFormat::Rtf, "{\\rtf1\\ansi\\ansicpg9999 x \\'e1 y\\par}", "x ? y", true},
+        // The Mac's character set, by the document's, a font's (77, and the
+        // 256 Word for the Mac writes), and bytes written as they are; an
+        // ANSI font in a Mac document is in the document's code page.
+        {FileFormat::Rtf, "{\\rtf1\\mac\\ansicpg10000 caf\\'8e na\\'95ve\\par}", "caf\xE9 na\xEFve", false},
+        {FileFormat::Rtf, "{\\rtf1\\mac caf\x8e\\par}", "caf\xE9", false},
+        {FileFormat::Rtf, "{\\rtf1\\ansi{\\fonttbl{\\f0\\fcharset77 Geneva;}}\\f0 caf\\'8e\\par}", "caf\xE9", false},
+        {FileFormat::Rtf, "{\\rtf1\\mac\\ansicpg10000{\\fonttbl{\\f0\\fcharset256 Times;}}\\f0 caf\\'8e\\par}",
+         "caf\xE9", false},
+        {FileFormat::Rtf, "{\\rtf1\\mac{\\fonttbl{\\f0\\fcharset0 Times;}}\\f0 caf\\'8e\\par}", "caf\xE9", false},
+        // The PC's character sets (OEM): of the United States and of Western
+        // Europe, by the document's and by a font's.
+        {FileFormat::Rtf, "{\\rtf1\\pc caf\\'82 \\'b5\\par}", "caf\xE9 \x81" "2561;", false},
+        {FileFormat::Rtf, "{\\rtf1\\pca \\'b5\\'90\\par}", "\xC1\xC9", false},
+        {FileFormat::Rtf, "{\\rtf1\\ansi\\ansicpg437 caf\\'82\\par}", "caf\xE9", false},
+        {FileFormat::Rtf, "{\\rtf1\\ansi\\ansicpg850{\\fonttbl{\\f0\\fcharset255 Terminal;}}\\f0 \\'b5\\par}", "\xC1",
+         false},
+        {FileFormat::Rtf, "{\\rtf1\\ansi{\\fonttbl{\\f0\\fcharset255 Terminal;}}\\f0 caf\\'82\\par}", "caf\xE9", false},
     };
     for (const Outside& o : outside) {
         SCOPED_TRACE(o.bytes);
@@ -483,7 +500,10 @@ TEST(ConvertErrors, DamagedSourcesLeaveTheDestination) {
         {"RTF with a bad escape", "e.rtf", "{\\rtf1 a\\'zz}", MDF_INVALIDFILEFORMAT},
         {"RTF ending in an escape", "e2.rtf", "{\\rtf1 a\\'4", MDF_OUTOFDATA},
         {"RTF with a runaway word", "w.rtf", "{\\rtf1 \\" + std::string(40, 'a') + "}", MDF_INVALIDFILEFORMAT},
-        {"RTF with a runaway number", "n.rtf", "{\\rtf1 \\fs123456789012}", MDF_INVALIDFILEFORMAT},
+        // A number past what a parameter holds is read as word processors
+        // read it (the largest one), not refused.
+        {"RTF with a runaway number", "n.rtf", "{\\rtf1 \\fs123456789012 a}", MDF_OK},
+        {"RTF with a negative binary length", "m.rtf", "{\\rtf1 \\bin-5 a}", MDF_INVALIDFILEFORMAT},
         {"RTF nested to the limit", "d0.rtf", "{\\rtf1 " + std::string(254, '{') + "a" + std::string(255, '}'),
          MDF_OK},
         {"RTF nested one past the limit", "d1.rtf", "{\\rtf1 " + std::string(255, '{') + "a" + std::string(256, '}'),

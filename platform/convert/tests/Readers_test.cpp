@@ -71,11 +71,24 @@ TEST(RtfReader, FilesOfWordProcessors) {
         {"escaped line end is a paragraph", "{\\rtf1 a\\\nb}", MDF_OK, "name=\nP:[]a\nP:[]b\n"},
         {"negative Unicode number", "{\\rtf1 \\u-3913?}", MDF_OK, "name=\nP:[]\x81" "F0B7;\n"},
         {"size out of range ignored", "{\\rtf1 \\fs99999 a}", MDF_OK, "name=\nP:[]a\n"},
+        // Numbers past what a parameter holds are the largest one, as word
+        // processors read them: a size out of range, an indent.
+        {"numbers past any parameter", "{\\rtf1 \\fs99999999999 a\\par\\li-99999999999999 b\\fs20 c}", MDF_OK,
+         "name=\nP:[]a\nP:[]b[ 20]c\n"},
         {"not RTF", "{\\rtx1 a}", MDF_INVALIDFILEFORMAT, ""},
         {"unclosed group", "{\\rtf1 {\\b a}", MDF_OUTOFDATA, ""},
         {"empty", "", MDF_INVALIDFILEFORMAT, ""},
         {"minus without number", "{\\rtf1 \\fs- a}", MDF_INVALIDFILEFORMAT, ""},
-        {"negative binary length", "{\\rtf1 \\bin-5 a}", MDF_OUTOFDATA, ""},
+        {"negative binary length", "{\\rtf1 \\bin-5 a}", MDF_INVALIDFILEFORMAT, ""},
+        // What Unicode readers show: the \ud of \upr, not the text for
+        // readers without Unicode; what an object shows (its \result), as
+        // an element of the paragraph; a \u's fallback in a group, once.
+        {"text for Unicode readers", "{\\rtf1 {\\upr{Ansi}{\\*\\ud{Unicode \\u945?}}} end\\par}", MDF_OK,
+         "name=\nP:[]Unicode \x81" "3B1; end\n"},
+        {"what an object shows", "{\\rtf1 a {\\object\\objemb{\\*\\objclass X}{\\*\\objdata 0102}{\\result b}} c\\par}",
+         MDF_OK, "name=\nP:[]a [ #1]b[] c\n"},
+        {"a fallback in a group", "{\\rtf1 caf\\u233{\\'e9} and \\uc2\\u233{ab}c\\par}", MDF_OK,
+         "name=\nP:[]caf\xE9 and \xE9" "c\n"},
     };
     CheckReads(FileFormat::Rtf, std::begin(cases), std::end(cases));
 }

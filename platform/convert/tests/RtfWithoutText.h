@@ -1,8 +1,6 @@
 #pragma once
 // An RTF file without its text, for the tests that check that a write-back
 // changed nothing but the text.
-#include "platform/convert/RtfTrace.h"
-
 #include <cctype>
 #include <set>
 #include <string>
@@ -11,9 +9,8 @@
 namespace convtest {
 
 // The file without its text: every control word, group and destination as
-// written; the text of the groups that hold text (characters, \'hh, \uN,
-// the symbols and words of text) left out, and the groups a run is written
-// back in (mdfconv::kRtfRunReset) left out whole.
+// written; the text of the groups that hold text (characters, \'hh, \uN
+// and a group of its fallback, the symbols and words of text) left out.
 inline std::string RtfWithoutText(const std::string& rtf) {
     static const std::set<std::string> kTextWords = {"tab",      "line",    "lquote", "rquote",  "ldblquote",
                                                      "rdblquote", "bullet", "endash", "emdash",  "emspace",
@@ -28,16 +25,6 @@ inline std::string RtfWithoutText(const std::string& rtf) {
     size_t i = 0;
     while (i < rtf.size()) {
         const char c = rtf[i];
-        if (c == '{' && text.back() && rtf.compare(i + 1, mdfconv::kRtfRunReset.size(), mdfconv::kRtfRunReset) == 0) {
-            int depth = 0;
-            for (; i < rtf.size(); ++i) {
-                if (rtf[i] == '\\') ++i;
-                else if (rtf[i] == '{') ++depth;
-                else if (rtf[i] == '}' && --depth == 0) break;
-            }
-            ++i;
-            continue;
-        }
         if (c == '{' || c == '}') {
             if (c == '{') text.push_back(text.back());
             else if (text.size() > 1) text.pop_back();
@@ -57,6 +44,13 @@ inline std::string RtfWithoutText(const std::string& rtf) {
             groupStart = false;
             if (!(text.back() && kTextWords.count(name))) out.append(rtf, i, end - i);
             i = end;
+            // A group that opens with a character right after \u is the
+            // character's fallback: text.
+            if (text.back() && name == "u" && i + 1 < rtf.size() && rtf[i] == '{' && rtf[i + 1] != '{' &&
+                rtf[i + 1] != '}' && (rtf[i + 1] != '\\' || (i + 2 < rtf.size() && rtf[i + 2] == '\''))) {
+                const size_t close = rtf.find('}', i);
+                i = close == std::string::npos ? rtf.size() : close + 1;
+            }
             continue;
         }
         if (c == '\\' && i + 1 < rtf.size()) {

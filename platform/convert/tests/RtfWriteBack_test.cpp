@@ -18,8 +18,11 @@
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <cctype>
+#include <filesystem>
 #include <string>
+#include <utility>
 #include <vector>
 
 namespace {
@@ -251,6 +254,8 @@ TEST(RtfWriteBack, CharactersInTheFilesCodePageAndFallbackCount) {
         {"Windows-1252", "{\\rtf1\\ansi\\ansicpg1252\\uc1 old\\par}", "d\xE9j\xE0 \x81" "3B1;",
          "d\\'e9j\\'e0 \\u945\\'3f"},
         {"another code page", "{\\rtf1\\ansi\\ansicpg1251\\uc1 old\\par}", "d\xE9j\xE0", "d\\u233\\'3fj\\u224\\'3f"},
+        {"the Mac's code page", "{\\rtf1\\mac old\\par}", "d\xE9j\xE0", "d\\u233\\'3fj\\u224\\'3f"},
+        {"the PC's code page", "{\\rtf1\\pc old\\par}", "d\xE9j\xE0", "d\\u233\\'3fj\\u224\\'3f"},
         {"two fallback characters", "{\\rtf1\\ansi\\uc2 old\\par}", "\x81" "3B1;x", "\\u945\\'3f\\'3fx"},
         {"no fallback", "{\\rtf1\\ansi{\\uc0 old}\\par}", "\x81" "3B1;1", "\\u945 1"},
         {"beyond U+FFFF", "{\\rtf1\\ansi\\uc1 old\\par}", "\x81" "1F600;", "\\u-10179\\'3f\\u-8704\\'3f"},
@@ -363,6 +368,218 @@ TEST(RtfWriteBack, ThroughMdfAndIntoAnotherFormat) {
     const std::string html = ScratchDir::Read(dir / "out.html");
     EXPECT_NE(html.find("New members are always welcome."), std::string::npos);
     EXPECT_NE(html.find("The garden club of Riverside"), std::string::npos);
+}
+
+
+// Every RTF file among the project's test data.
+std::vector<std::string> RtfFixtures() {
+    namespace fs = std::filesystem;
+    std::vector<std::string> files;
+    for (const char* folder : {"platform/convert/tests/data", "engine/tests/data", "documents/tests/data",
+                               "project/tests/data", "platform/convert/fuzz/inputs"}) {
+        const fs::path root = fs::path(QZ_SOURCE_DIR) / folder;
+        if (!fs::is_directory(root)) continue;
+        for (const fs::directory_entry& e : fs::recursive_directory_iterator(root)) {
+            if (e.is_regular_file() && e.path().extension() == ".rtf") files.push_back(e.path().string());
+        }
+    }
+    std::sort(files.begin(), files.end());
+    return files;
+}
+
+// The two properties of a write-back, on every RTF file of the test data:
+// nothing translated, the file comes back byte for byte, written back
+// directly and after a trip through MDF as a project keeps it; every
+// letter translated (every run's text changed), it differs from the
+// original only in its text, and written back again it is the same file.
+TEST(RtfWriteBack, EveryFixtureComesBackAsItCame) {
+    const std::vector<std::string> files = RtfFixtures();
+    ASSERT_GE(files.size(), 6u);
+    for (const std::string& file : files) {
+        SCOPED_TRACE(file);
+        const std::string source = ScratchDir::Read(file);
+        const Document doc = Read(source);
+        EXPECT_EQ(WrittenBack(doc), source);
+        Document carried;
+        ASSERT_EQ(mdfconv::ReadMdf(mdfconv::WriteMdf(doc), carried), MDF_OK);
+        EXPECT_EQ(WrittenBack(carried), source);
+
+        const std::string out = WrittenBack(Translated(doc));
+        EXPECT_EQ(convtest::RtfWithoutText(out), convtest::RtfWithoutText(source));
+        EXPECT_EQ(WrittenBack(Read(out)), out);
+    }
+}
+
+// A translation that changes only the letters of each run (their case)
+// takes the places of the file's runs: every byte but the letters is the
+// original's, no group is written anew.
+TEST(RtfWriteBack, RunsKeepTheirPlacesWhereOnlyTheirLettersChange) {
+    const std::string source =
+        "{\\rtf1\\ansi{\\colortbl;\\red255\\green0\\blue0;}\\pard\\plain\\fs24 The {\\cf1 red} car is "
+        "{\\highlight7 very} fast; {\\b\\cf1 bold red} and {\\field{\\*\\fldinst HYPERLINK \"https://a.example/\"}"
+        "{\\fldrslt {\\ul a link}}}.\\par}";
+    Document doc = Read(source);
+    for (Paragraph& p : doc.paragraphs) {
+        for (mdfconv::Run& r : p.runs) {
+            for (char& c : r.text) c = static_cast<char>(std::toupper(static_cast<unsigned char>(c)));
+        }
+    }
+    std::string expected = source;
+    for (const char* word : {"The ", "red} car is ", "very} fast; ", "bold red} and ", "a link}}}."}) {
+        const size_t at = expected.find(word);
+        ASSERT_NE(at, std::string::npos) << word;
+        for (size_t i = at; i < at + std::string(word).size(); ++i)
+            expected[i] = static_cast<char>(std::toupper(static_cast<unsigned char>(expected[i])));
+    }
+    EXPECT_EQ(WrittenBack(doc), expected);
+}
+
+// Each translated run takes the place of the file's run of its look, in
+// the translation's order; a run whose look has no place left is written
+// where the translation puts it, in a group of its own only where its
+// look differs from the one in force there; the blanks at the edge of a
+// coloured or highlighted word stay outside it.
+TEST(RtfWriteBack, EachLookAroundItsOwnWords) {
+    const std::string source =
+        "{\\rtf1\\ansi{\\colortbl;\\red255\\green0\\blue0;}\\pard\\plain\\fs24 The {\\cf1 red} car is "
+        "{\\highlight7 very} fast.\\par}";
+    const Document doc = Read(source);
+    ASSERT_EQ(doc.paragraphs.size(), 1u);
+    // The formats of the paragraph's plain text, red word and highlighted word.
+    mdfconv::Format plain, red, lit;
+    for (const mdfconv::Run& r : doc.paragraphs[0].runs) {
+        if (r.text == "red") red = r.format;
+        else if (r.text == "very") lit = r.format;
+        else plain = r.format;
+    }
+    struct Case {
+        const char* what;
+        std::vector<std::pair<mdfconv::Format, std::string>> runs;
+        const char* expected;  // the paragraph as written
+    } const cases[] = {
+        {"in the file's order",
+         {{plain, "El coche "}, {red, "rojo"}, {plain, " es "}, {lit, "muy"}, {plain, " r\xE1pido."}},
+         "\\fs24 El coche {\\cf1 rojo} es {\\highlight7 muy} r\\'e1pido.\\par}"},
+        {"blanks given to the words' own look",
+         {{plain, "El coche"}, {red, " rojo "}, {plain, "es"}, {lit, " muy "}, {plain, "r\xE1pido."}},
+         "\\fs24 El coche {\\cf1 rojo} es {\\highlight7 muy} r\\'e1pido.\\par}"},
+        // The text before the highlighted word's place is left empty.
+        {"a look before the text that stood before it",
+         {{lit, "Sehr"}, {plain, " schnell ist das "}, {red, "rote"}, {plain, " Auto."}},
+         "\\fs24 {\\cf1 }{\\highlight7 Sehr} schnell ist das {\\cf1 rote} Auto.\\par}"},
+        {"one look twice",
+         {{plain, "The "}, {red, "red"}, {plain, " car, the "}, {red, "red"}, {plain, " car."}},
+         "\\fs24 The {\\cf1 red} car, the {\\cf1 red}{\\highlight7 } car.\\par}"},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.what);
+        Document translated = doc;
+        translated.paragraphs[0].runs.clear();
+        for (const auto& [format, text] : c.runs) translated.paragraphs[0].Append(format, text);
+        const std::string out = WrittenBack(translated);
+        const size_t at = out.find("\\fs24 ");
+        ASSERT_NE(at, std::string::npos) << out;
+        EXPECT_EQ(out.substr(at), c.expected);
+        EXPECT_EQ(out.substr(0, at), source.substr(0, source.find("\\fs24 ")));
+        // Read again, each coloured or highlighted word stands alone in
+        // its look, no blank at its edge.
+        const Document back = Read(out);
+        for (const mdfconv::Run& r : back.paragraphs[0].runs) {
+            if (r.format.look == back.paragraphs[0].runs.back().format.look) continue;
+            EXPECT_EQ(r.text.find(' '), std::string::npos) << r.text;
+        }
+    }
+}
+
+// A run of a format the paragraph's file has nowhere takes the look of
+// the one most like it and the words that make up the difference, written
+// against what is in force where it goes.
+TEST(RtfWriteBack, AFormatTheFileHasNowhereIsWrittenAgainstItsPlace) {
+    const std::string source = "{\\rtf1\\ansi\\deff0{\\fonttbl{\\f0 Arial;}{\\f1 Courier New;}}\\pard\\plain "
+                               "Plain {\\b bold} {\\f1\\fs20 small}.\\par}";
+    const Document doc = Read(source);
+    mdfconv::Format plain = doc.paragraphs[0].runs[0].format, bold = plain, boldItalic = plain;
+    bold.bold = true;
+    boldItalic.bold = boldItalic.italic = true;
+    mdfconv::Format smallBold = doc.paragraphs[0].runs.back().format;
+    ASSERT_EQ(doc.paragraphs[0].runs.size(), 5u);
+    smallBold = doc.paragraphs[0].runs[3].format;
+    smallBold.bold = true;
+    // Bold italic is the plain run's look made bold and italic; small bold
+    // the small run's made bold.
+    Document translated = doc;
+    translated.paragraphs[0].runs.clear();
+    translated.paragraphs[0].Append(boldItalic, "Both");
+    translated.paragraphs[0].Append(plain, " and ");
+    translated.paragraphs[0].Append(smallBold, "klein");
+    EXPECT_EQ(WrittenBack(translated),
+              "{\\rtf1\\ansi\\deff0{\\fonttbl{\\f0 Arial;}{\\f1 Courier New;}}\\pard\\plain "
+              "{\\b\\i Both} and {\\b\\f1\\fs20 klein}{\\b }{\\f1\\fs20 }\\par}");
+}
+
+// What the translation keeps of a word is written as the file wrote it:
+// an optional hyphen, a non-breaking hyphen, a fallback in a group, a
+// no-break space, a character by its number, also where the translation
+// puts other signs around the word; a word the translation changed is
+// written as the writer writes it.
+TEST(RtfWriteBack, KeptWordsAsTheFileWroteThem) {
+    struct Case {
+        const char* what;
+        const char* source;      // the paragraph's text in the file
+        const char* translated;  // its translation
+        const char* expected;    // the paragraph's text written back
+    } const cases[] = {
+        {"optional hyphen", "A hyper\\-text file.", "Un fichero hypertext.", "Un fichero hyper\\-text."},
+        {"signs around the word", "(hyper\\-text)", "[hypertext]:", "[hyper\\-text]:"},
+        {"non-breaking hyphen", "A well\\_known cat.", "Un gato well-known.", "Un gato well\\_known."},
+        {"fallback in a group", "The caf\\u233{\\'e9} opens.", "El caf\xE9 abre.", "El caf\\u233{\\'e9} abre."},
+        {"fallback after the number", "The caf\\u233\\'e9 opens.", "El caf\xE9 abre.", "El caf\\u233\\'e9 abre."},
+        {"no-break space", "10\\~am", "10\xA0h", "10\\~h"},
+        {"words of text", "It\\rquote s {\\ldblquote}here{\\rdblquote}.", "It\x92s \x93here\x94!",
+         "It\\rquote s \\'93here\\'94!{}{}"},
+        {"a word changed", "A hyper\\-text file.", "Un fichero hipertexto.", "Un fichero hipertexto."},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.what);
+        const std::string source = std::string("{\\rtf1\\ansi\\uc1 ") + c.source + "\\par}";
+        Document doc = Read(source);
+        ASSERT_EQ(doc.paragraphs.size(), 1u);
+        doc.paragraphs[0].runs.resize(1);
+        doc.paragraphs[0].runs[0].text = c.translated;
+        const std::string out = WrittenBack(doc);
+        EXPECT_EQ(out, std::string("{\\rtf1\\ansi\\uc1 ") + c.expected + "\\par}");
+        EXPECT_EQ(Read(out).paragraphs[0].Text(), c.translated);
+        EXPECT_EQ(WrittenBack(Read(source)), source);
+    }
+}
+
+// Text for readers without Unicode (\upr's first group) is written again
+// from the text Unicode readers show (its \ud), which is read and
+// translated; an object's shown text (\result) and a field's (\fldrslt)
+// are translated in place.
+TEST(RtfWriteBack, AlternativesAndShownTextTranslatedInPlace) {
+    const std::string source = ScratchDir::Read(std::string(QZ_TEST_DATA_DIR) + "/characters-as-written.rtf");
+    const Document doc = Read(source);
+    std::vector<std::string> texts;
+    for (const Paragraph& p : doc.paragraphs) texts.push_back(p.Text());
+    ASSERT_EQ(texts.size(), 7u);
+    EXPECT_EQ(texts[2], "Old readers see the old sign here.");
+    EXPECT_EQ(texts[3], "The whole line has two copies.");
+    EXPECT_EQ(texts[5], "Before the object the old house after it.");
+    EXPECT_EQ(texts[6], "See the first chapter for more.");
+
+    const std::string out = WrittenBack(Translated(doc));
+    EXPECT_NE(out.find("{\\upr{{\\b THE WHOLE LINE H\\'c1S TWO COPIES.}}{\\*\\ud{{\\b THE WHOLE LINE H\\'c1S TWO "
+                       "COPIES.}}}}"),
+              std::string::npos)
+        << out;
+    EXPECT_NE(out.find("{\\result {\\fs20 THE OLD HOUSE}}} \\'c1FTER IT."), std::string::npos) << out;
+    EXPECT_NE(out.find("{\\fldrslt THE FIRST CH\\'c1PTER}} FOR MORE."), std::string::npos) << out;
+    EXPECT_EQ(out.find("old sign"), std::string::npos) << out;
+    std::vector<std::string> back;
+    for (const Paragraph& p : Read(out).paragraphs) back.push_back(p.Text());
+    for (std::string& text : texts) text = Changed(text);
+    EXPECT_EQ(back, texts);
 }
 
 }  // namespace
