@@ -16,12 +16,15 @@
 #include "documents/MdfConvertFile.h"
 #include "documents/tests/StructureCounts.h"
 #include "engine/tests/DocumentEngineTest.h"
+#include "platform/convert/Detect.h"
+#include "platform/convert/MdfErrors.h"
 #include "platform/convert/tests/RtfWithoutText.h"
 
 #include <gtest/gtest.h>
 
 #include <cstdio>
 #include <filesystem>
+#include <fstream>
 #include <sstream>
 #include <string>
 #include <vector>
@@ -146,6 +149,118 @@ TEST_F(RtfComesBackWholeTest, TranslatedIntoTheFileItself) {
         std::printf("%s", table.c_str());
     }
     if (!tools) GTEST_SKIP() << "SKIPPED: LibreOffice or pandoc is not installed";
+}
+
+// A translation that reorders words around a coloured word, a highlighted
+// word and a link (English to Spanish and to German, tests/data/looks.rtf
+// of the conversion library): every byte outside the text is the
+// source's but for the groups of looks the translation moved; each look
+// holds a word of its own, without the blank or the stop after it, the
+// text around it in the paragraph's own look; each link is there once,
+// around its translated words.
+TEST_F(RtfComesBackWholeTest, LooksStayAroundTheirOwnWords) {
+    const std::string source = m_dir / "looks.rtf";
+    fs::copy_file(std::string(QZ_SOURCE_DIR) + "/platform/convert/tests/data/looks.rtf", source);
+    mdfconv::Document original;
+    ASSERT_EQ(mdfconv::ReadDocument(mdfconv::FileFormat::Rtf, qztest::ScratchDir::Read(source), original), MDF_OK);
+    ASSERT_EQ(original.paragraphs.size(), 4u);
+    for (const int32_t target : {qztest::kSpanishId, qztest::kGermanId}) {
+        SCOPED_TRACE(target);
+        int32_t session = s_engine->OpenSession();
+        s_engine->SelectPair(session, s_engine->FindPair(qztest::kEnglishId, target));
+        const std::string output = m_dir / ("looks-" + std::to_string(target) + ".rtf");
+        qztest::TranslateDocument(*s_engine, session, source, output);
+        s_engine->CloseSession(session);
+        const std::string out = qztest::ScratchDir::Read(output);
+        mdfconv::Document doc;
+        ASSERT_EQ(mdfconv::ReadDocument(mdfconv::FileFormat::Rtf, out, doc), MDF_OK) << out;
+        ASSERT_EQ(doc.paragraphs.size(), original.paragraphs.size()) << out;
+        for (size_t i = 0; i < doc.paragraphs.size(); ++i) {
+            const mdfconv::Paragraph& p = doc.paragraphs[i];
+            SCOPED_TRACE(p.Text());
+            EXPECT_NE(p.Text(), original.paragraphs[i].Text());
+            // The paragraph's own look is the one of its first run.
+            const int own = p.runs.front().format.look;
+            int looks = 0, links = 0;
+            for (size_t k = 0; k < p.runs.size(); ++k) {
+                const mdfconv::Run& r = p.runs[k];
+                if (r.format.look == own && r.format.link.empty()) continue;
+                EXPECT_FALSE(r.text.empty());
+                for (const char c : {' ', '.', ','}) {
+                    EXPECT_NE(r.text.front(), c) << r.text;
+                    EXPECT_NE(r.text.back(), c) << r.text;
+                }
+                if (!r.format.link.empty()) {
+                    ++links;
+                    EXPECT_EQ(r.format.link, "https://example.org/report");
+                } else {
+                    ++looks;
+                    EXPECT_EQ(r.text.find(' '), std::string::npos) << r.text;
+                }
+                // What follows a look or a link is in the paragraph's own.
+                if (k + 1 < p.runs.size() && p.runs[k + 1].format.link != r.format.link) {
+                    EXPECT_EQ(p.runs[k + 1].format.look, own) << p.runs[k + 1].text;
+                }
+            }
+            EXPECT_LE(looks, 2);
+            EXPECT_EQ(links, i == 1 ? 1 : 0);
+        }
+        // The first sentence keeps both of its looks, each on one word.
+        int looks = 0;
+        for (const mdfconv::Run& r : doc.paragraphs[0].runs)
+            looks += r.format.look != doc.paragraphs[0].runs[0].format.look;
+        EXPECT_EQ(looks, 2) << out;
+        EXPECT_EQ(out.find("{\\b0\\i0"), std::string::npos) << out;
+    }
+}
+
+// Text of every kind an RTF file shows is translated where it stands
+// (tests/data/characters-as-written.rtf of the conversion library): an
+// object's shown text inside the object, a field's inside the field, the
+// text Unicode readers show (\ud) and its copy for readers without
+// Unicode alike; a file of the Mac's or the PC's character set is read and
+// written in its code page, the words the translation keeps as written.
+TEST_F(RtfComesBackWholeTest, TextOfEveryKindTranslatedWhereItStands) {
+    const std::string source = m_dir / "characters.rtf";
+    fs::copy_file(std::string(QZ_SOURCE_DIR) + "/platform/convert/tests/data/characters-as-written.rtf", source);
+    const std::string output = m_dir / "characters-es.rtf";
+    Translate(source, output);
+    const std::string out = qztest::ScratchDir::Read(output);
+    EXPECT_EQ(convtest::RtfWithoutText(out), convtest::RtfWithoutText(qztest::ScratchDir::Read(source)));
+    for (const char* english : {"old house", "first chapter", "old sign", "whole line", "two copies"})
+        EXPECT_EQ(out.find(english), std::string::npos) << english << " was not translated\n" << out;
+    const auto inside = [&out](const std::string& opening) {
+        const size_t at = out.find(opening);
+        return at == std::string::npos ? std::string() : out.substr(at + opening.size(), out.find('}', at) - at - opening.size());
+    };
+    EXPECT_NE(inside("{\\result {\\fs20 "), "");
+    EXPECT_NE(inside("{\\fldrslt "), "");
+    EXPECT_NE(inside("{\\upr{{\\b "), "");
+    EXPECT_EQ(inside("{\\upr{{\\b "), inside("{\\*\\ud{{\\b "));
+
+    // A Mac's file and a PC's: their letters read in their code pages, a
+    // word the translation keeps written back as the file wrote it.
+    const struct {
+        const char* name;
+        const char* bytes;
+        const char* kept;
+    } files[] = {
+        {"mac.rtf", "{\\rtf1\\mac\\ansicpg10000 The house is na\\'95ve.\\par}", "na\\'95ve"},
+        {"pc.rtf", "{\\rtf1\\pc The house is na\\'8bve.\\par}", "na\\'8bve"},
+    };
+    for (const auto& f : files) {
+        SCOPED_TRACE(f.name);
+        const std::string path = m_dir / f.name;
+        std::ofstream(path, std::ios::binary) << f.bytes;
+        Translate(path, path + ".rtf");
+        const std::string translated = qztest::ScratchDir::Read(path + ".rtf");
+        EXPECT_NE(translated.find(f.kept), std::string::npos) << translated;
+        mdfconv::Document doc;
+        ASSERT_EQ(mdfconv::ReadDocument(mdfconv::FileFormat::Rtf, translated, doc), MDF_OK);
+        ASSERT_EQ(doc.paragraphs.size(), 1u);
+        EXPECT_NE(doc.paragraphs[0].Text().find("na\xEFve"), std::string::npos) << doc.paragraphs[0].Text();
+        EXPECT_EQ(doc.paragraphs[0].Text().find("house"), std::string::npos) << doc.paragraphs[0].Text();
+    }
 }
 
 // Saved as a web page the text box's text is a paragraph of the text, and

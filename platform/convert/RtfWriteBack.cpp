@@ -11,6 +11,7 @@
 // text) stays as it was.
 #include "platform/convert/RtfFormat.h"
 
+#include "platform/convert/Codepage.h"
 #include "platform/convert/MdfErrors.h"
 #include "platform/convert/MdfFormat.h"
 #include "platform/convert/RtfTrace.h"
@@ -427,7 +428,7 @@ private:
     // translation puts before one met earlier stays after the later one.
     void Runs(const RtfParagraphTrace& t, const RtfRunWriter& writer, const mdfconv::Paragraph& p,
               std::vector<std::pair<size_t, size_t>>& kept) {
-        const std::vector<Run> runs = BlanksOutside(t, p.runs);
+        const std::vector<Run> runs = EdgesOutside(t, p.runs);
         std::map<size_t, std::vector<Entry>> segments;  // the text after element k
         std::map<int, std::vector<Entry>> inside;        // the shown text of field k
         size_t segment = 0;
@@ -538,55 +539,90 @@ private:
         }
     }
 
-    // The runs of a translation with the blanks at the edge of a run of
-    // another look than the paragraph's own given to the run beside it of
-    // the paragraph's own, where the file has no run of that look that
-    // begins or ends with a blank: a look (a colour, a highlight, a link)
-    // covers its words, not the blank after them.
-    static std::vector<Run> BlanksOutside(const RtfParagraphTrace& t, const std::vector<Run>& runs) {
-        // The paragraph's own look is the one of the most text.
-        std::vector<std::pair<Format, size_t>> amounts;
-        std::vector<Format> blankEdged;
+    // The runs of a translation with the blanks and the signs of a
+    // sentence (a stop, a bracket, a quotation mark) at the edge of a run
+    // of another look than the paragraph's own given to the paragraph's
+    // own look, where the file's runs of that look do not begin or end
+    // with such a character: a look (a colour, a highlight, a link) covers
+    // its words, not the blank or the stop after them.
+    static std::vector<Run> EdgesOutside(const RtfParagraphTrace& t, const std::vector<Run>& runs) {
+        // What the file's runs of each look begin and end with, and how much
+        // text each look has outside fields and links: the paragraph's own
+        // look has the most.
+        struct Look {
+            Format format;
+            size_t amount = 0;
+            bool edge[2][2] = {};  // [begins, ends][with a blank, with a sign]
+        };
+        std::vector<Look> looks;
+        auto lookOf = [&looks](const Format& f) {
+            return std::find_if(looks.begin(), looks.end(),
+                                [&](const Look& l) { return SameCarriedFormat(l.format, f); });
+        };
         for (const RtfPiece& piece : t.pieces) {
             if (piece.text.empty()) continue;
-            if (IsBlank(piece.text.front()) || IsBlank(piece.text.back())) blankEdged.push_back(piece.format);
-            auto amount = std::find_if(amounts.begin(), amounts.end(),
-                                       [&](const auto& a) { return SameCarriedFormat(a.first, piece.format); });
-            if (amount == amounts.end()) amounts.emplace_back(piece.format, piece.text.size());
-            else amount->second += piece.text.size();
-        }
-        std::vector<Run> out = runs;
-        if (amounts.empty()) return out;
-        const Format own =
-            std::max_element(amounts.begin(), amounts.end(), [](const auto& a, const auto& b) {
-                return a.second < b.second;
-            })->first;
-        auto moves = [&](const Run& r) {
-            return r.kind == RunKind::Text && !SameCarriedFormat(r.format, own) &&
-                   std::none_of(blankEdged.begin(), blankEdged.end(),
-                                [&](const Format& f) { return SameCarriedFormat(f, r.format); });
-        };
-        auto isOwn = [&](const Run& r) { return r.kind == RunKind::Text && SameCarriedFormat(r.format, own); };
-        for (size_t i = 0; i + 1 < out.size(); ++i) {
-            Run& a = out[i];
-            Run& b = out[i + 1];
-            if (moves(a) && isOwn(b)) {
-                size_t blanks = a.text.size();
-                while (blanks > 0 && IsBlank(a.text[blanks - 1])) --blanks;
-                if (blanks > 0 && blanks < a.text.size()) {
-                    b.text.insert(0, a.text.substr(blanks));
-                    a.text.erase(blanks);
-                }
-            } else if (isOwn(a) && moves(b)) {
-                size_t blanks = 0;
-                while (blanks < b.text.size() && IsBlank(b.text[blanks])) ++blanks;
-                if (blanks > 0 && blanks < b.text.size()) {
-                    a.text += b.text.substr(0, blanks);
-                    b.text.erase(0, blanks);
-                }
+            auto look = lookOf(piece.format);
+            if (look == looks.end()) look = looks.insert(looks.end(), Look{piece.format});
+            if (piece.field == 0 && piece.format.link.empty()) look->amount += piece.text.size();
+            for (int end = 0; end < 2; ++end) {
+                const char c = end ? piece.text.back() : piece.text.front();
+                look->edge[end][0] |= IsBlank(c);
+                look->edge[end][1] |= IsEdgeSign(c, end == 1);
             }
         }
+        if (looks.empty()) return runs;
+        const Format own =
+            std::max_element(looks.begin(), looks.end(), [](const Look& a, const Look& b) {
+                return a.amount < b.amount;
+            })->format;
+        std::vector<Run> out;
+        auto add = [&out, &own](Run r) {
+            if (r.text.empty() && r.kind == RunKind::Text) return;
+            if (!out.empty() && r.kind == RunKind::Text && out.back().kind == RunKind::Text &&
+                SameCarriedFormat(out.back().format, r.format) && SameCarriedFormat(r.format, own))
+                out.back().text += r.text;
+            else
+                out.push_back(std::move(r));
+        };
+        for (const Run& r : runs) {
+            if (r.kind != RunKind::Text || SameCarriedFormat(r.format, own)) {
+                add(r);
+                continue;
+            }
+            const auto look = lookOf(r.format);
+            auto outside = [&](uint32_t c, int end) {
+                const int byte = UnicodeToCp1252(c);
+                const bool blank = IsRtfWordBreak(c), sign = byte > 0 && IsEdgeSign(static_cast<char>(byte), end == 1);
+                const bool kept = look != looks.end() && ((blank && look->edge[end][0]) || (sign && look->edge[end][1]));
+                return (blank || sign) && !kept;
+            };
+            std::vector<size_t> at;  // where each character begins
+            std::vector<uint32_t> chars;
+            for (size_t pos = 0; pos < r.text.size();) {
+                at.push_back(pos);
+                chars.push_back(NextTextChar(r.text, pos));
+            }
+            size_t first = 0, last = chars.size();
+            while (first < last && outside(chars[first], 0)) ++first;
+            while (last > first && outside(chars[last - 1], 1)) --last;
+            const size_t begin = first < at.size() ? at[first] : r.text.size();
+            const size_t end = last < at.size() ? at[last] : r.text.size();
+            add(Run{own, r.text.substr(0, begin)});
+            Run middle = r;
+            middle.text = r.text.substr(begin, end - begin);
+            add(std::move(middle));
+            add(Run{own, r.text.substr(end)});
+        }
         return out;
+    }
+
+    // Whether a character is a sign of a sentence that stands before the
+    // words it goes with (an opening bracket or quotation mark) or, at
+    // the `after` end, after them (a stop, a closing one).
+    static bool IsEdgeSign(char c, bool after) {
+        static constexpr std::string_view kBefore = "([{\"'\x91\x93\xAB\xBF\xA1";
+        static constexpr std::string_view kAfter = ".,;:!?)]}\"'\x92\x94\xBB\x85";
+        return (after ? kAfter : kBefore).find(c) != std::string_view::npos;
     }
 
     // The first run of field `number`'s shown text.
