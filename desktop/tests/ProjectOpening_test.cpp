@@ -568,6 +568,68 @@ TEST_F(ProjectOpeningTest, AnEmptyOrFalseDocumentIsSaidSoAndOpensNothing) {
     }
 }
 
+// An RTF file is refused only for what truly stops its reading, and the
+// message names that; what word processors read opens without a word: a
+// number past what a parameter holds, the Mac's and the PC's character
+// sets, the text of \ud and of an object's \result.
+TEST_F(ProjectOpeningTest, AnRtfFileIsRefusedForItsRealCauseOnly) {
+    const std::string cut = "Unexpected end of file found while reading.\n The input file may be invalid or corrupt.";
+    const std::string code = "Unexpected format code found in the file.\n The input file may be invalid or corrupt.";
+    const std::string deep = "The document is nested too deeply to convert.\n The program takes documents whose markup "
+                             "is\n nested up to 255 levels deep.";
+    const struct {
+        const char* name;
+        std::string bytes;
+        const std::string* message;  // null: the document opens
+        const char* first;           // its first sentence
+    } cases[] = {
+        {"cut.rtf", "{\\rtf1 The cat {\\b sleeps", &cut, ""},
+        {"escape.rtf", "{\\rtf1 The cat\\'zz sleeps.}", &code, ""},
+        {"binary.rtf", "{\\rtf1 The cat\\bin-5 sleeps.}", &code, ""},
+        {"deep.rtf", "{\\rtf1 " + std::string(300, '{') + "a" + std::string(301, '}'), &deep, ""},
+        {"size.rtf", "{\\rtf1 The {\\fs99999999999 cat} sleeps.\\par}", nullptr, "The cat sleeps."},
+        {"mac.rtf", "{\\rtf1\\mac\\ansicpg10000 The caf\\'8e sleeps.\\par}", nullptr, "The caf\xE9 sleeps."},
+        {"pc.rtf", "{\\rtf1\\pc The caf\\'82 sleeps.\\par}", nullptr, "The caf\xE9 sleeps."},
+        {"unicode.rtf", "{\\rtf1 {\\upr{The dog}{\\*\\ud{The cat}}} sleeps.\\par}", nullptr, "The cat sleeps."},
+        {"object.rtf", "{\\rtf1 {\\object\\objemb{\\*\\objdata 01}{\\result The cat}} sleeps.\\par}", nullptr,
+         "The cat sleeps."},
+    };
+    Start();
+    AnswerPairDialogs(kEnglish, kSpanish);
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.name);
+        const std::string path = m_dir.Path() + "/" + c.name;
+        std::ofstream(path, std::ios::binary) << c.bytes;
+        const size_t before = m_boxes.Boxes().size();
+        Frame().SetFileChooser([&](CMainFrame&) { return FromDiskName(path); });
+        Frame().ExecuteCommand(cmd::kOpen);
+        if (c.message) {
+            EXPECT_TRUE(ProjectWindows().empty());
+            ASSERT_EQ(m_boxes.Boxes().size(), before + 1);
+            EXPECT_EQ(m_boxes.Boxes().back().text,
+                      "There was a fatal file conversion error.\n" + std::string(c.name) + ":\n" + *c.message);
+            continue;
+        }
+        ASSERT_EQ(ProjectWindows().size(), 1u) << (m_boxes.Boxes().size() > before ? m_boxes.Boxes().back().text : "");
+        EXPECT_EQ(m_boxes.Boxes().size(), before);
+        CStringDyn first;
+        (void)ProjectWindows()[0]->Document()->GetPaneText(kTextSource, 1, first);
+        // The sentence's words, without the codes of its formatting.
+        std::string words;
+        bool code = false;
+        for (const char ch : Text(first)) {
+            if (ch == '<') code = true;
+            else if (ch == '>' && code) code = false;
+            else if (!code) words += ch;
+        }
+        EXPECT_EQ(words, c.first) << Text(first);
+        // Closed without saving the new project.
+        m_boxes.SetAnswer(sv::ret::kNo);
+        ASSERT_TRUE(ProjectWindows()[0]->Close());
+        m_boxes.SetAnswer(sv::ret::kYes);
+    }
+}
+
 TEST_F(ProjectOpeningTest, F1ShowsTheHelpPageOfTheWindowOrDialogWithTheKeyboard) {
     m_configFolder = QZ_PROGRAM_DIR; // its help pages
     Start();

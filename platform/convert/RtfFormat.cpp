@@ -357,13 +357,20 @@ private:
         m_mirror = RtfMirror{};
     }
 
-    // Whether a group that opens here holds the fallback of a \u: it
-    // begins with a character.
+    // Whether a group that opens here holds the fallback of a \u: it holds
+    // characters only, written as they are or as \'hh.
     bool FallbackFollows() const {
-        if (m_pos >= m_s.size()) return false;
-        const char c = m_s[m_pos];
-        if (c == '\\') return m_pos + 1 < m_s.size() && m_s[m_pos + 1] == '\'';
-        return c != '{' && c != '}' && c != '\r' && c != '\n';
+        bool any = false;
+        for (size_t at = m_pos; at < m_s.size(); ++at) {
+            const char c = m_s[at];
+            if (c == '}') return any;
+            if (c == '{' || (c == '\\' && (at + 3 >= m_s.size() || m_s[at + 1] != '\'' || Hex(m_s[at + 2]) < 0 ||
+                                            Hex(m_s[at + 3]) < 0)))
+                return false;
+            if (c == '\\') at += 3;
+            any = any || (c != '\r' && c != '\n');
+        }
+        return false;
     }
 
     void EndFontName() {
@@ -1021,6 +1028,7 @@ private:
             if (w.text.empty()) return;
             if (w.end == m_tokenStart) w.end = m_pos;
             else w.whole = false;
+            w.fallbackLeft = m_skip;
             return;
         }
         const size_t begin = w.pending != std::string_view::npos ? w.pending : m_tokenStart;
@@ -1046,11 +1054,14 @@ private:
         w.starts.push_back(begin);
         w.text += m_emitted;
         w.end = m_pos;
+        w.fallbackLeft = m_skip;
         if (!one) EndSpelling(w, spellings);
     }
 
     void EndSpelling(RtfSpellingWork& w, std::map<std::string, RtfSpelling>& spellings) {
-        if (w.whole && !w.text.empty()) {
+        // A \u whose fallback the word's bytes do not hold whole would take
+        // what follows it elsewhere for its fallback.
+        if (w.whole && !w.text.empty() && w.fallbackLeft == 0) {
             KeepSpelling(w.text, w.begin, w.end, w, spellings);
             // The word without the signs at its edges.
             std::vector<size_t> at;  // where each character begins in the text

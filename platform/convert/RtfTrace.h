@@ -67,6 +67,7 @@ struct RtfSpellingWork {
     std::vector<std::size_t> starts;               // where each character's bytes begin
     bool whole = true;
     bool blank = false;
+    int fallbackLeft = 0;  // of the last \u, where the word's bytes end
     int uc = 1, codePage = 1252;
 };
 

@@ -392,21 +392,43 @@ std::vector<std::string> RtfFixtures() {
 // directly and after a trip through MDF as a project keeps it; every
 // letter translated (every run's text changed), it differs from the
 // original only in its text, and written back again it is the same file.
+void ExpectBothProperties(const std::string& source) {
+    const Document doc = Read(source);
+    EXPECT_EQ(WrittenBack(doc), source);
+    Document carried;
+    ASSERT_EQ(mdfconv::ReadMdf(mdfconv::WriteMdf(doc), carried), MDF_OK);
+    EXPECT_EQ(WrittenBack(carried), source);
+
+    const std::string out = WrittenBack(Translated(doc));
+    EXPECT_EQ(convtest::RtfWithoutText(out), convtest::RtfWithoutText(source));
+    EXPECT_EQ(WrittenBack(Read(out)), out);
+}
+
 TEST(RtfWriteBack, EveryFixtureComesBackAsItCame) {
     const std::vector<std::string> files = RtfFixtures();
     ASSERT_GE(files.size(), 6u);
     for (const std::string& file : files) {
         SCOPED_TRACE(file);
-        const std::string source = ScratchDir::Read(file);
-        const Document doc = Read(source);
-        EXPECT_EQ(WrittenBack(doc), source);
-        Document carried;
-        ASSERT_EQ(mdfconv::ReadMdf(mdfconv::WriteMdf(doc), carried), MDF_OK);
-        EXPECT_EQ(WrittenBack(carried), source);
+        ExpectBothProperties(ScratchDir::Read(file));
+    }
+}
 
-        const std::string out = WrittenBack(Translated(doc));
-        EXPECT_EQ(convtest::RtfWithoutText(out), convtest::RtfWithoutText(source));
-        EXPECT_EQ(WrittenBack(Read(out)), out);
+// Files fuzzing found whose write-back changed them outside their text: a
+// control word ended by a character that is no text, control words in a
+// \u's fallback (read as part of it), a group after \u that holds more
+// than a fallback, a \u with nothing after it to fall back on.
+TEST(RtfWriteBack, OddFallbacksKeepEveryByteOutsideTheText) {
+    const std::string files[] = {
+        std::string("{\\rtf\\f\x1c" "bin}\\f{b{"),
+        std::string("{\\rtf\x0b\\u\\b\x0b\\u\\f\x0bpc\x8b" "a}"),
+        std::string("{\\rtf?endnherertf?\\u\\txe\x8b=}\x8a=}\0\x04\0\0\0\0\0\0", 38),
+        std::string("{\\rtf[\\u{-\\\x8brtf}\xff\xff\xff\xff\xff\xff\xff\xff\x8brtf}\\u{pard"),
+        std::string("{\\rtf\\u\\sn\0\xff\xff\xff\t'ai\t\t\\\0\0\0$}", 26),
+        std::string("{\\rtf\x0b\\u0pc\x8b\x89\\fd\x0b" "c\x8b\\,pc\xff\t\t\t\t\t\\u\0\0\0\0}", 36),
+    };
+    for (const std::string& source : files) {
+        SCOPED_TRACE(source);
+        ExpectBothProperties(source);
     }
 }
 
