@@ -223,6 +223,7 @@ public:
             if (c == '}') {
                 if (m_stack.empty()) return MDF_INVALIDFILEFORMAT;
                 const bool fallback = m_cur.fallback;
+                m_ignorable = false;
                 EndGroup();
                 m_cur = m_stack.back();
                 m_stack.pop_back();
@@ -240,6 +241,8 @@ public:
                 continue;
             }
             if (c == '\r' || c == '\n' || c == '\0') continue;
+            // \* names the control word right after it, if one follows.
+            if (c != ' ') m_ignorable = false;
             if (m_cur.dest == Dest::Picture) {
                 PictureChar(c);
                 continue;
@@ -409,6 +412,7 @@ private:
         const char c = m_s[m_pos];
         if (!std::isalpha(static_cast<unsigned char>(c))) {
             ++m_pos;
+            if (c != '*') m_ignorable = false;
             return Symbol(c);
         }
         const size_t start = m_pos;

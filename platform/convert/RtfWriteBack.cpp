@@ -143,6 +143,14 @@ std::string FormatChange(const Format& want, const Format& have, const RtfTraces
     return words;
 }
 
+// Whether RTF bytes end in \* (not an escaped backslash and a star).
+bool EndsInStar(std::string_view bytes) {
+    if (bytes.size() < 2 || bytes.back() != '*') return false;
+    size_t slashes = 0;
+    while (slashes + 1 < bytes.size() && bytes[bytes.size() - 2 - slashes] == '\\') ++slashes;
+    return slashes % 2 == 1;
+}
+
 // A paragraph's runs as they read: text of one format as one run, no
 // empty text.
 std::vector<Run> Compared(const std::vector<Run>& runs) {
@@ -380,9 +388,12 @@ private:
         for (;;) {
             while (insert < m_inserts.size() && m_inserts[insert].at <= at && m_inserts[insert].at <= to) {
                 // A control word that the insertion would run on into ends
-                // with its blank.
+                // with its blank; a \* that would name a control word the
+                // insertion begins with names an empty group instead.
+                const std::string& text = m_inserts[insert++].text;
                 if (EndsInControlWord(out)) out += ' ';
-                out += m_inserts[insert++].text;
+                else if (EndsInStar(out) && !text.empty() && text.front() == '\\') out += "{}";
+                out += text;
             }
             if (cut < m_cuts.size() && m_cuts[cut].begin <= at) {
                 at = std::max(at, std::min(m_cuts[cut++].end, to));

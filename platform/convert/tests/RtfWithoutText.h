@@ -136,11 +136,21 @@ inline std::string RtfWithoutText(const std::string& rtf) {
         }
         if (c != '\r' && c != '\n') {
             groupStart = false;
+            if (c != ' ' && c != '\0') ignorable = false;
             if (skip > 0 && text && c != '\0') --skip;
         }
         // Line ends written as they are say nothing in RTF.
         if (!text && c != '\r' && c != '\n') out += c;
         ++i;
+    }
+    // An empty group says nothing either ("{{}}" empties in turn).
+    for (size_t at = out.find("{}"); at != std::string::npos; at = out.find("{}", at)) {
+        if (at > 0 && out[at - 1] == '\\') {
+            ++at;  // an escaped brace
+            continue;
+        }
+        out.erase(at, 2);
+        at = at > 0 ? at - 1 : 0;
     }
     return out;
 }

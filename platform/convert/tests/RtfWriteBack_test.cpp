@@ -79,6 +79,13 @@ std::string WrittenBack(const Document& doc, mdfconv::WriteBackReport* report = 
     return out;
 }
 
+// The document with its first paragraph's runs replaced: a translation.
+Document WithRuns(Document doc, const std::vector<std::pair<mdfconv::Format, std::string>>& runs) {
+    doc.paragraphs[0].runs.clear();
+    for (const auto& [format, text] : runs) doc.paragraphs[0].Append(format, text);
+    return doc;
+}
+
 // Paragraph by paragraph: where it stands and its text.
 std::vector<std::string> Places(const Document& doc) {
     std::vector<std::string> out;
@@ -300,10 +307,7 @@ TEST(RtfWriteBack, LinksAroundTheirTextInTheTranslationsOrder) {
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.what);
-        Document translated = doc;
-        translated.paragraphs[0].runs.clear();
-        for (const auto& [format, text] : c.runs) translated.paragraphs[0].Append(format, text);
-        const std::string out = WrittenBack(translated);
+        const std::string out = WrittenBack(WithRuns(doc, c.runs));
         EXPECT_EQ(Count(out, "HYPERLINK"), 2u) << out;
         Document back = Read(out);
         back.name.clear();
@@ -416,7 +420,8 @@ TEST(RtfWriteBack, EveryFixtureComesBackAsItCame) {
 // Files fuzzing found whose write-back changed them outside their text: a
 // control word ended by a character that is no text, control words in a
 // \u's fallback (read as part of it), a group after \u that holds more
-// than a fallback, a \u with nothing after it to fall back on.
+// than a fallback, a \u with nothing after it to fall back on, text after
+// a \* (which names no word then) written with a control word first.
 TEST(RtfWriteBack, OddFallbacksKeepEveryByteOutsideTheText) {
     const std::string files[] = {
         std::string("{\\rtf\\f\x1c" "bin}\\f{b{"),
@@ -425,6 +430,8 @@ TEST(RtfWriteBack, OddFallbacksKeepEveryByteOutsideTheText) {
         std::string("{\\rtf[\\u{-\\\x8brtf}\xff\xff\xff\xff\xff\xff\xff\xff\x8brtf}\\u{pard"),
         std::string("{\\rtf\\u\\sn\0\xff\xff\xff\t'ai\t\t\\\0\0\0$}", 26),
         std::string("{\\rtf\x0b\\u0pc\x8b\x89\\fd\x0b" "c\x8b\\,pc\xff\t\t\t\t\t\\u\0\0\0\0}", 36),
+        // Text right after \* whose translation begins with a control word.
+        std::string("{\\rtf1\\pc \\*\\'82t\\'82\\fs20 x\\par}"),
     };
     for (const std::string& source : files) {
         SCOPED_TRACE(source);
@@ -495,10 +502,7 @@ TEST(RtfWriteBack, EachLookAroundItsOwnWords) {
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.what);
-        Document translated = doc;
-        translated.paragraphs[0].runs.clear();
-        for (const auto& [format, text] : c.runs) translated.paragraphs[0].Append(format, text);
-        const std::string out = WrittenBack(translated);
+        const std::string out = WrittenBack(WithRuns(doc, c.runs));
         const size_t at = out.find("\\fs24 ");
         ASSERT_NE(at, std::string::npos) << out;
         EXPECT_EQ(out.substr(at), c.expected);
@@ -520,21 +524,14 @@ TEST(RtfWriteBack, AFormatTheFileHasNowhereIsWrittenAgainstItsPlace) {
     const std::string source = "{\\rtf1\\ansi\\deff0{\\fonttbl{\\f0 Arial;}{\\f1 Courier New;}}\\pard\\plain "
                                "Plain {\\b bold} {\\f1\\fs20 small}.\\par}";
     const Document doc = Read(source);
-    mdfconv::Format plain = doc.paragraphs[0].runs[0].format, bold = plain, boldItalic = plain;
-    bold.bold = true;
-    boldItalic.bold = boldItalic.italic = true;
-    mdfconv::Format smallBold = doc.paragraphs[0].runs.back().format;
     ASSERT_EQ(doc.paragraphs[0].runs.size(), 5u);
-    smallBold = doc.paragraphs[0].runs[3].format;
-    smallBold.bold = true;
     // Bold italic is the plain run's look made bold and italic; small bold
     // the small run's made bold.
-    Document translated = doc;
-    translated.paragraphs[0].runs.clear();
-    translated.paragraphs[0].Append(boldItalic, "Both");
-    translated.paragraphs[0].Append(plain, " and ");
-    translated.paragraphs[0].Append(smallBold, "klein");
-    EXPECT_EQ(WrittenBack(translated),
+    const mdfconv::Format plain = doc.paragraphs[0].runs[0].format;
+    mdfconv::Format boldItalic = plain, smallBold = doc.paragraphs[0].runs[3].format;
+    boldItalic.bold = boldItalic.italic = true;
+    smallBold.bold = true;
+    EXPECT_EQ(WrittenBack(WithRuns(doc, {{boldItalic, "Both"}, {plain, " and "}, {smallBold, "klein"}})),
               "{\\rtf1\\ansi\\deff0{\\fonttbl{\\f0 Arial;}{\\f1 Courier New;}}\\pard\\plain "
               "{\\b\\i Both} and {\\b\\f1\\fs20 klein}{\\b }{\\f1\\fs20 }\\par}");
 }
