@@ -258,6 +258,8 @@ private:
     // The file's run whose look a run of `format` takes: the first of
     // those most alike, its own look (Format::look) counting most.
     const RtfPiece* LookOf(const Format& format) const {
+        for (const auto& [known, piece] : m_looks)
+            if (SameCarriedFormat(known, format)) return piece;
         const RtfPiece* best = nullptr;
         int fewest = 0;
         for (const RtfPiece& piece : m_t.pieces) {
@@ -269,6 +271,7 @@ private:
             }
             if (differences == 0) break;
         }
+        m_looks.emplace_back(format, best);
         return best;
     }
 
@@ -297,6 +300,7 @@ private:
 
     const RtfTraces& m_traces;
     const RtfParagraphTrace& m_t;
+    mutable std::vector<std::pair<Format, const RtfPiece*>> m_looks;  // LookOf's answers so far
 };
 
 // What goes into one place of a paragraph (the text after an element, or
@@ -385,28 +389,39 @@ private:
         size_t cut = 0;
         while (cut < m_cuts.size() && m_cuts[cut].end <= from) ++cut;
         size_t at = from;
+        bool seam = false;  // what comes next did not follow what went before in the file
         for (;;) {
             while (insert < m_inserts.size() && m_inserts[insert].at <= at && m_inserts[insert].at <= to) {
-                // A control word that the insertion would run on into ends
-                // with its blank; a \* that would name a control word the
-                // insertion begins with names an empty group instead.
-                const std::string& text = m_inserts[insert++].text;
-                if (EndsInControlWord(out)) out += ' ';
-                else if (EndsInStar(out) && !text.empty() && text.front() == '\\') out += "{}";
-                out += text;
+                Join(out, m_inserts[insert].text);
+                out += m_inserts[insert++].text;
+                seam = true;
             }
             if (cut < m_cuts.size() && m_cuts[cut].begin <= at) {
                 at = std::max(at, std::min(m_cuts[cut++].end, to));
+                seam = true;
                 continue;
             }
             if (at >= to) break;
             size_t next = to;
             if (insert < m_inserts.size()) next = std::min(next, std::max(m_inserts[insert].at, at));
             if (cut < m_cuts.size()) next = std::min(next, m_cuts[cut].begin);
+            if (seam) Join(out, m_file.substr(at, next - at));
+            seam = false;
             out.append(m_file.substr(at, next - at));
             at = next;
         }
         return out;
+    }
+
+    // Where bytes that did not follow each other in the file meet: a
+    // control word the next bytes would run on into ends with its blank,
+    // and a \* that would name a control word they begin with names an
+    // empty group instead.
+    static void Join(std::string& out, std::string_view next) {
+        if (next.empty()) return;
+        const unsigned char c = static_cast<unsigned char>(next.front());
+        if (EndsInControlWord(out) && (std::isalnum(c) || c == ' ' || c == '-')) out += ' ';
+        else if (EndsInStar(out) && c == '\\') out += "{}";
     }
 
     // Whether the paragraph being written cut or put in anything in
@@ -498,8 +513,15 @@ private:
             segments[segment].push_back(Entry{&r, {}});
         }
         if (!moving.empty()) EndMove(t, moves, moving, segments);
-        for (const auto& [s, entries] : segments) Host(t, writer, 0, s, entries, kept);
-        for (const auto& [field, entries] : inside) Host(t, writer, field, 0, entries, kept);
+        // The file's runs of each place: after an element, inside a field.
+        std::map<size_t, std::vector<const RtfPiece*>> ofSegment;
+        std::map<int, std::vector<const RtfPiece*>> ofField;
+        for (const RtfPiece& piece : t.pieces) {
+            if (piece.field > 0) ofField[piece.field].push_back(&piece);
+            else ofSegment[piece.segment].push_back(&piece);
+        }
+        for (const auto& [s, entries] : segments) Host(t, writer, ofSegment[s], s, entries, kept);
+        for (const auto& [field, entries] : inside) Host(t, writer, ofField[field], 0, entries, kept);
     }
 
     // The entries of one place into the file: each run into the first of
@@ -508,24 +530,31 @@ private:
     // translation's); a run with no such run left, and a field moved,
     // after the text written last (before the place's first run when none
     // was).
-    void Host(const RtfParagraphTrace& t, const RtfRunWriter& writer, int field, size_t segment,
-              const std::vector<Entry>& entries, std::vector<std::pair<size_t, size_t>>& kept) {
-        std::vector<const RtfPiece*> pieces;
-        for (const RtfPiece& piece : t.pieces) {
-            if (piece.field == field && (field > 0 || piece.segment == segment)) pieces.push_back(&piece);
+    void Host(const RtfParagraphTrace& t, const RtfRunWriter& writer, const std::vector<const RtfPiece*>& pieces,
+              size_t segment, const std::vector<Entry>& entries, std::vector<std::pair<size_t, size_t>>& kept) {
+        // The place's runs of each format, in order.
+        std::vector<std::pair<Format, std::vector<size_t>>> byFormat;
+        for (size_t i = 0; i < pieces.size(); ++i) {
+            if (pieces[i]->text.empty()) continue;
+            auto same = std::find_if(byFormat.begin(), byFormat.end(),
+                                     [&](const auto& f) { return SameCarriedFormat(f.first, pieces[i]->format); });
+            if (same == byFormat.end()) same = byFormat.insert(byFormat.end(), {pieces[i]->format, {}});
+            same->second.push_back(i);
         }
         size_t next = 0;
         bool placed = false;
         Place place;
         for (const Entry& entry : entries) {
-            if (entry.run) {
+            if (entry.run && !entry.run->text.empty()) {
                 const Run& r = *entry.run;
-                size_t i = next;
-                while (i < pieces.size() && (pieces[i]->text.empty() || !SameCarriedFormat(pieces[i]->format, r.format)))
-                    ++i;
-                if (i < pieces.size() && !r.text.empty()) {
-                    const RtfPiece& piece = *pieces[i];
-                    next = i + 1;
+                const auto same = std::find_if(byFormat.begin(), byFormat.end(),
+                                               [&](const auto& f) { return SameCarriedFormat(f.first, r.format); });
+                const auto i = same == byFormat.end()
+                                   ? std::vector<size_t>::const_iterator()
+                                   : std::lower_bound(same->second.begin(), same->second.end(), next);
+                if (same != byFormat.end() && i != same->second.end()) {
+                    const RtfPiece& piece = *pieces[*i];
+                    next = *i + 1;
                     placed = true;
                     place.context = piece.context;
                     if (r.text == piece.text) {

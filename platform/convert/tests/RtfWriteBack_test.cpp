@@ -430,8 +430,10 @@ TEST(RtfWriteBack, OddFallbacksKeepEveryByteOutsideTheText) {
         std::string("{\\rtf[\\u{-\\\x8brtf}\xff\xff\xff\xff\xff\xff\xff\xff\x8brtf}\\u{pard"),
         std::string("{\\rtf\\u\\sn\0\xff\xff\xff\t'ai\t\t\\\0\0\0$}", 26),
         std::string("{\\rtf\x0b\\u0pc\x8b\x89\\fd\x0b" "c\x8b\\,pc\xff\t\t\t\t\t\\u\0\0\0\0}", 36),
-        // Text right after \* whose translation begins with a control word.
+        // Text right after \* whose translation begins with a control word,
+        // a \* whose text after it goes.
         std::string("{\\rtf1\\pc \\*\\'82t\\'82\\fs20 x\\par}"),
+        std::string("{\\rtfd\\*\\-\\d\xff\xff\xffo\xff\xff\xff\xff\xff\xff\xff\xff\xff\xff\xff\xff\xff}#{"),
     };
     for (const std::string& source : files) {
         SCOPED_TRACE(source);
@@ -534,6 +536,29 @@ TEST(RtfWriteBack, AFormatTheFileHasNowhereIsWrittenAgainstItsPlace) {
     EXPECT_EQ(WrittenBack(WithRuns(doc, {{boldItalic, "Both"}, {plain, " and "}, {smallBold, "klein"}})),
               "{\\rtf1\\ansi\\deff0{\\fonttbl{\\f0 Arial;}{\\f1 Courier New;}}\\pard\\plain "
               "{\\b\\i Both} and {\\b\\f1\\fs20 klein}{\\b }{\\f1\\fs20 }\\par}");
+}
+
+// Where the text between two of the file's words goes, they still read as
+// they did: a control word does not run on into the text kept after it,
+// and a \* does not come to name the word after the text.
+TEST(RtfWriteBack, WordsAroundTextTakenOutReadAsTheyDid) {
+    struct Case {
+        const char* source;
+        std::vector<std::string> translated;  // the text of each run in turn
+        const char* expected;
+    } const cases[] = {
+        {"{\\rtf1 a\\ul\\-bc\\par}", {"X", "bc"}, "{\\rtf1 X\\ul bc\\par}"},
+        {"{\\rtf1\\*\\-\\fs20 x\\par}", {"y"}, "{\\rtf1\\*{}\\fs20 y\\par}"},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.source);
+        Document doc = Read(c.source);
+        ASSERT_EQ(doc.paragraphs[0].runs.size(), c.translated.size());
+        for (size_t i = 0; i < c.translated.size(); ++i) doc.paragraphs[0].runs[i].text = c.translated[i];
+        const std::string out = WrittenBack(doc);
+        EXPECT_EQ(out, c.expected);
+        EXPECT_EQ(Describe(Read(out)), Describe(doc));
+    }
 }
 
 // What the translation keeps of a word is written as the file wrote it:
