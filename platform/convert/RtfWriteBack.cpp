@@ -143,8 +143,12 @@ std::string FormatChange(const Format& want, const Format& have, const RtfTraces
     return words;
 }
 
-// Whether RTF bytes end in \* (not an escaped backslash and a star).
+// Whether RTF bytes end in \* (not an escaped backslash and a star), but
+// for the blanks, line ends and NULs after it, which leave it pending.
+bool IsPassedOver(char c) { return c == ' ' || c == '\r' || c == '\n' || c == '\0'; }
+
 bool EndsInStar(std::string_view bytes) {
+    while (!bytes.empty() && IsPassedOver(bytes.back())) bytes.remove_suffix(1);
     if (bytes.size() < 2 || bytes.back() != '*') return false;
     size_t slashes = 0;
     while (slashes + 1 < bytes.size() && bytes[bytes.size() - 2 - slashes] == '\\') ++slashes;
@@ -420,8 +424,12 @@ private:
     static void Join(std::string& out, std::string_view next) {
         if (next.empty()) return;
         const unsigned char c = static_cast<unsigned char>(next.front());
-        if (EndsInControlWord(out) && (std::isalnum(c) || c == ' ' || c == '-')) out += ' ';
-        else if (EndsInStar(out) && c == '\\') out += "{}";
+        if (EndsInControlWord(out) && (std::isalnum(c) || c == ' ' || c == '-')) {
+            out += ' ';
+            return;
+        }
+        while (!next.empty() && IsPassedOver(next.front())) next.remove_prefix(1);
+        if (!next.empty() && next.front() == '\\' && EndsInStar(out)) out += "{}";
     }
 
     // Whether the paragraph being written cut or put in anything in

@@ -431,9 +431,11 @@ TEST(RtfWriteBack, OddFallbacksKeepEveryByteOutsideTheText) {
         std::string("{\\rtf\\u\\sn\0\xff\xff\xff\t'ai\t\t\\\0\0\0$}", 26),
         std::string("{\\rtf\x0b\\u0pc\x8b\x89\\fd\x0b" "c\x8b\\,pc\xff\t\t\t\t\t\\u\0\0\0\0}", 36),
         // Text right after \* whose translation begins with a control word,
-        // a \* whose text after it goes.
+        // a \* whose text after it goes (also with NULs and line ends
+        // between them, which leave it pending).
         std::string("{\\rtf1\\pc \\*\\'82t\\'82\\fs20 x\\par}"),
         std::string("{\\rtfd\\*\\-\\d\xff\xff\xffo\xff\xff\xff\xff\xff\xff\xff\xff\xff\xff\xff\xff\xff}#{"),
+        std::string("{\\rtfa*@\n\\\0\x02\0rtfa\\\nft\\*@\0\\rt;fa\\\nft\\*@\\\n\0a\0\\\n&t\0a\\r\0\\\nft\\*@}\0\0", 62),
     };
     for (const std::string& source : files) {
         SCOPED_TRACE(source);
