@@ -1092,6 +1092,14 @@ private:
                       std::map<std::string, RtfSpelling>& spellings) const {
         if (spellings.size() >= kMaxSpellings || spellings.count(text)) return;
         std::string bytes(m_s.substr(begin, end - begin));
+        // Braces of a fallback's group go with the whole group only.
+        int depth = 0;
+        for (size_t i = 0; i < bytes.size() && depth >= 0; ++i) {
+            if (bytes[i] == '\\') ++i;
+            else if (bytes[i] == '{') ++depth;
+            else if (bytes[i] == '}') --depth;
+        }
+        if (depth != 0) return;
         // A word ending in a control word takes the blank that ends it
         // wherever it stands.
         if (EndsInControlWord(bytes)) bytes += ' ';

@@ -436,6 +436,8 @@ TEST(RtfWriteBack, OddFallbacksKeepEveryByteOutsideTheText) {
         std::string("{\\rtf1\\pc \\*\\'82t\\'82\\fs20 x\\par}"),
         std::string("{\\rtfd\\*\\-\\d\xff\xff\xffo\xff\xff\xff\xff\xff\xff\xff\xff\xff\xff\xff\xff\xff}#{"),
         std::string("{\\rtfa*@\n\\\0\x02\0rtfa\\\nft\\*@\0\\rt;fa\\\nft\\*@\\\n\0a\0\\\n&t\0a\\r\0\\\nft\\*@}\0\0", 62),
+        // A group of a \u's fallback whose braces stand in two words.
+        std::string("{\\rtf\\\0\\}2\0\0\xfe\t\t\t\t\t\xb7\xff\xff\xac{f\x0b\\u\tf\t\\rtf\\u{-\\\x8brtf}\\tf}\\u{-:\x8brtf0u\t\xfd\t\t\t\t\0\0\0\xb7\xb7\xb7$},\xb7$\xff\\{}\\", 81),
     };
     for (const std::string& source : files) {
         SCOPED_TRACE(source);
