@@ -207,8 +207,8 @@ public:
                 m_cur.groupStart = m_tokenStart;
                 m_cur.fallback = m_cur.upr = m_cur.uprCopy = m_cur.ud = false;
                 if (m_stack.back().upr) BeginUprGroup();
-                // A group that opens with a character right after \u is its
-                // fallback: the characters it holds stand for the \u's.
+                // A group of characters only right after \u is its fallback:
+                // they stand for the \u's character.
                 if (m_skip > 0 && m_cur.dest == Dest::Text && FallbackFollows()) {
                     m_cur.fallback = true;
                     MarkText();

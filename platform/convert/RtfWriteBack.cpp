@@ -315,6 +315,44 @@ struct Entry {
     std::string bytes;
 };
 
+// The file's runs of one place (the text after an element, or a field's
+// shown text), taken in order by the translation's runs of their format.
+class PieceQueue {
+public:
+    PieceQueue() = default;
+    explicit PieceQueue(std::vector<const RtfPiece*> pieces) : m_pieces(std::move(pieces)) {
+        for (size_t i = 0; i < m_pieces.size(); ++i) {
+            if (m_pieces[i]->text.empty()) continue;
+            auto same = Of(m_pieces[i]->format);
+            if (same == m_byFormat.end()) same = m_byFormat.insert(m_byFormat.end(), {m_pieces[i]->format, {}});
+            same->second.push_back(i);
+        }
+    }
+
+    // The first run of `format` after the one taken last, taken; null when
+    // there is none.
+    const RtfPiece* Take(const Format& format) {
+        const auto same = Of(format);
+        if (same == m_byFormat.end()) return nullptr;
+        const auto at = std::lower_bound(same->second.begin(), same->second.end(), m_next);
+        if (at == same->second.end()) return nullptr;
+        m_next = *at + 1;
+        return m_pieces[*at];
+    }
+
+    const std::vector<const RtfPiece*>& Pieces() const { return m_pieces; }
+
+private:
+    std::vector<std::pair<Format, std::vector<size_t>>>::iterator Of(const Format& format) {
+        return std::find_if(m_byFormat.begin(), m_byFormat.end(),
+                            [&](const auto& f) { return SameCarriedFormat(f.first, format); });
+    }
+
+    std::vector<const RtfPiece*> m_pieces;
+    std::vector<std::pair<Format, std::vector<size_t>>> m_byFormat;  // the runs of each format, in order
+    size_t m_next = 0;
+};
+
 class RtfSplicer {
 public:
     RtfSplicer(std::string_view file, const RtfTraces& traces) : m_file(file), m_traces(traces) {}
@@ -463,6 +501,30 @@ private:
     void Runs(const RtfParagraphTrace& t, const RtfRunWriter& writer, const mdfconv::Paragraph& p,
               std::vector<std::pair<size_t, size_t>>& kept) {
         const std::vector<Run> runs = EdgesOutside(t, p.runs);
+        // The file's runs of each place: after an element, inside a field.
+        std::map<size_t, PieceQueue> ofSegment;
+        std::map<int, PieceQueue> ofField;
+        {
+            std::map<size_t, std::vector<const RtfPiece*>> segmentPieces;
+            std::map<int, std::vector<const RtfPiece*>> fieldPieces;
+            for (const RtfPiece& piece : t.pieces) {
+                if (piece.field > 0) fieldPieces[piece.field].push_back(&piece);
+                else segmentPieces[piece.segment].push_back(&piece);
+            }
+            for (auto& [s, pieces] : segmentPieces) ofSegment.emplace(s, PieceQueue(std::move(pieces)));
+            for (auto& [f, pieces] : fieldPieces) ofField.emplace(f, PieceQueue(std::move(pieces)));
+        }
+        // The elements the translation does not show (a field without
+        // text): text may pass them to take the file's run of its format
+        // after them, as the text of the original did.
+        std::vector<bool> unseen(static_cast<size_t>(t.items) + 1, true);
+        for (const Run& r : runs) {
+            for (const int item : {r.item, r.format.item})
+                if (item > 0 && item <= t.items) unseen[static_cast<size_t>(item)] = false;
+        }
+        for (const RtfPiece& piece : t.pieces)
+            if (piece.field > 0 && piece.field <= t.items) unseen[static_cast<size_t>(piece.field)] = false;
+        std::map<size_t, PieceQueue> planned = ofSegment;  // what the text of each place will take
         std::map<size_t, std::vector<Entry>> segments;  // the text after element k
         std::map<int, std::vector<Entry>> inside;        // the shown text of field k
         size_t segment = 0;
@@ -518,16 +580,16 @@ private:
                 if (number <= t.items) segment = std::max(segment, static_cast<size_t>(number));
                 continue;
             }
+            for (size_t s = segment;; ++s) {
+                if (planned[s].Take(r.format)) {
+                    segment = s;
+                    break;
+                }
+                if (s + 1 >= unseen.size() || !unseen[s + 1]) break;
+            }
             segments[segment].push_back(Entry{&r, {}});
         }
         if (!moving.empty()) EndMove(t, moves, moving, segments);
-        // The file's runs of each place: after an element, inside a field.
-        std::map<size_t, std::vector<const RtfPiece*>> ofSegment;
-        std::map<int, std::vector<const RtfPiece*>> ofField;
-        for (const RtfPiece& piece : t.pieces) {
-            if (piece.field > 0) ofField[piece.field].push_back(&piece);
-            else ofSegment[piece.segment].push_back(&piece);
-        }
         for (const auto& [s, entries] : segments) Host(t, writer, ofSegment[s], s, entries, kept);
         for (const auto& [field, entries] : inside) Host(t, writer, ofField[field], 0, entries, kept);
     }
@@ -538,44 +600,26 @@ private:
     // translation's); a run with no such run left, and a field moved,
     // after the text written last (before the place's first run when none
     // was).
-    void Host(const RtfParagraphTrace& t, const RtfRunWriter& writer, const std::vector<const RtfPiece*>& pieces,
-              size_t segment, const std::vector<Entry>& entries, std::vector<std::pair<size_t, size_t>>& kept) {
-        // The place's runs of each format, in order.
-        std::vector<std::pair<Format, std::vector<size_t>>> byFormat;
-        for (size_t i = 0; i < pieces.size(); ++i) {
-            if (pieces[i]->text.empty()) continue;
-            auto same = std::find_if(byFormat.begin(), byFormat.end(),
-                                     [&](const auto& f) { return SameCarriedFormat(f.first, pieces[i]->format); });
-            if (same == byFormat.end()) same = byFormat.insert(byFormat.end(), {pieces[i]->format, {}});
-            same->second.push_back(i);
-        }
-        size_t next = 0;
+    void Host(const RtfParagraphTrace& t, const RtfRunWriter& writer, PieceQueue& queue, size_t segment,
+              const std::vector<Entry>& entries, std::vector<std::pair<size_t, size_t>>& kept) {
+        const std::vector<const RtfPiece*>& pieces = queue.Pieces();
         bool placed = false;
         Place place;
         for (const Entry& entry : entries) {
-            if (entry.run && !entry.run->text.empty()) {
-                const Run& r = *entry.run;
-                const auto same = std::find_if(byFormat.begin(), byFormat.end(),
-                                               [&](const auto& f) { return SameCarriedFormat(f.first, r.format); });
-                const auto i = same == byFormat.end()
-                                   ? std::vector<size_t>::const_iterator()
-                                   : std::lower_bound(same->second.begin(), same->second.end(), next);
-                if (same != byFormat.end() && i != same->second.end()) {
-                    const RtfPiece& piece = *pieces[*i];
-                    next = *i + 1;
-                    placed = true;
-                    place.context = piece.context;
-                    if (r.text == piece.text) {
-                        kept.insert(kept.end(), piece.tokens.begin(), piece.tokens.end());
-                        place.at = piece.End();
-                    } else {
-                        place.at = piece.Begin();
-                        std::string text;
-                        writer.Text(text, r.text, piece.context);
-                        Insert(place.at, std::move(text));
-                    }
-                    continue;
+            const RtfPiece* piece = entry.run && !entry.run->text.empty() ? queue.Take(entry.run->format) : nullptr;
+            if (piece) {
+                placed = true;
+                place.context = piece->context;
+                if (entry.run->text == piece->text) {
+                    kept.insert(kept.end(), piece->tokens.begin(), piece->tokens.end());
+                    place.at = piece->End();
+                } else {
+                    place.at = piece->Begin();
+                    std::string text;
+                    writer.Text(text, entry.run->text, piece->context);
+                    Insert(place.at, std::move(text));
                 }
+                continue;
             }
             if (!placed) {
                 place = pieces.empty() ? PlaceOf(t, segment) : Place{pieces.front()->Begin(), pieces.front()->context};

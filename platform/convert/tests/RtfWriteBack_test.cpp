@@ -438,6 +438,8 @@ TEST(RtfWriteBack, OddFallbacksKeepEveryByteOutsideTheText) {
         std::string("{\\rtfa*@\n\\\0\x02\0rtfa\\\nft\\*@\0\\rt;fa\\\nft\\*@\\\n\0a\0\\\n&t\0a\\r\0\\\nft\\*@}\0\0", 62),
         // A group of a \u's fallback whose braces stand in two words.
         std::string("{\\rtf\\\0\\}2\0\0\xfe\t\t\t\t\t\xb7\xff\xff\xac{f\x0b\\u\tf\t\\rtf\\u{-\\\x8brtf}\\tf}\\u{-:\x8brtf0u\t\xfd\t\t\t\t\0\0\0\xb7\xb7\xb7$},\xb7$\xff\\{}\\", 81),
+        // Text on both sides of a field that shows nothing, in one run.
+        std::string("{\\rtf\x0b{\\rtfendnh\\i\\f\x0b" "1c\x8b\\rtf\x0b{\\rtfe\\i\\{\\rtfu\\f\\\n{\\rtf\x0b" "f\x0b" "1c\x8b" "a}\x0b\0\0\0e\x0b{\\rtfendnh\\i\\f\x0b" "2c\x8b" "a.\x01\x1e\0\0\x0f" "fldinup\0\xa9\xa9\\fldinst\0\xa9\xa9UU\0}\0\0\0\0}ertf\x0b\\u\\f\x0b" "2c&\x8b" "a}endnh\\i\\h\\i\\f\x0b" "2c\x8b" "a}{\0\\e/refrtf", 168),
     };
     for (const std::string& source : files) {
         SCOPED_TRACE(source);
@@ -563,6 +565,16 @@ TEST(RtfWriteBack, WordsAroundTextTakenOutReadAsTheyDid) {
         EXPECT_EQ(out, c.expected);
         EXPECT_EQ(Describe(Read(out)), Describe(doc));
     }
+}
+
+// A field that shows no text stands in no run of the paragraph, so that
+// the translation cannot say where it goes: text passes it to take the
+// place of the file's run of its format after it rather than write a look
+// anew; what no such run is left for stays before it.
+TEST(RtfWriteBack, TextPassesAFieldThatShowsNothing) {
+    const std::string source = "{\\rtf1 {\\i ab}{\\field{\\*\\fldinst PAGE}{\\fldrslt }}{\\i cd} plain\\par}";
+    EXPECT_EQ(WrittenBack(Translated(Read(source))),
+              "{\\rtf1 {\\i \\'c1BCD}{\\field{\\*\\fldinst PAGE}{\\fldrslt }}{\\i } PL\\'c1IN\\par}");
 }
 
 // What the translation keeps of a word is written as the file wrote it:
