@@ -215,18 +215,22 @@ TEST_F(RtfComesBackWholeTest, LooksStayAroundTheirOwnWords) {
 }
 
 // Text of every kind an RTF file shows is translated where it stands
-// (tests/data/characters-as-written.rtf of the conversion library): an
+// (tests/data/characters-as-written.rtf and unicode-alternatives.rtf of
+// the conversion library): an
 // object's shown text inside the object, a field's inside the field, the
 // text Unicode readers show (\ud) and its copy for readers without
 // Unicode alike; a file of the Mac's or the PC's character set is read and
 // written in its code page, the words the translation keeps as written.
 TEST_F(RtfComesBackWholeTest, TextOfEveryKindTranslatedWhereItStands) {
-    const std::string source = m_dir / "characters.rtf";
-    fs::copy_file(std::string(QZ_SOURCE_DIR) + "/platform/convert/tests/data/characters-as-written.rtf", source);
-    const std::string output = m_dir / "characters-es.rtf";
-    Translate(source, output);
-    const std::string out = qztest::ScratchDir::Read(output);
-    EXPECT_EQ(convtest::RtfWithoutText(out), convtest::RtfWithoutText(qztest::ScratchDir::Read(source)));
+    std::string out;
+    for (const char* name : {"characters-as-written.rtf", "unicode-alternatives.rtf"}) {
+        const std::string source = m_dir / name;
+        fs::copy_file(std::string(QZ_SOURCE_DIR) + "/platform/convert/tests/data/" + name, source);
+        Translate(source, source + ".rtf");
+        const std::string translated = qztest::ScratchDir::Read(source + ".rtf");
+        EXPECT_EQ(convtest::RtfWithoutText(translated), convtest::RtfWithoutText(qztest::ScratchDir::Read(source)));
+        out += translated;
+    }
     for (const char* english : {"old house", "first chapter", "old sign", "whole line", "two copies"})
         EXPECT_EQ(out.find(english), std::string::npos) << english << " was not translated\n" << out;
     const auto inside = [&out](const std::string& opening) {

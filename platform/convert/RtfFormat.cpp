@@ -196,6 +196,8 @@ public:
         while (m_pos < m_s.size()) {
             m_tokenStart = m_pos;
             m_textToken = false;
+            m_fallbackToken = false;
+            m_skipAtToken = m_skip;
             m_emitted.clear();
             const char c = m_s[m_pos++];
             if (c == '{') {
@@ -211,6 +213,7 @@ public:
                 // they stand for the \u's character.
                 if (m_skip > 0 && m_cur.dest == Dest::Text && FallbackFollows()) {
                     m_cur.fallback = true;
+                    m_fallbackToken = true;
                     MarkText();
                 } else {
                     m_skip = 0;
@@ -230,6 +233,7 @@ public:
                 m_skip = 0;
                 if (m_stack.empty()) break;  // the document's group is closed
                 if (fallback) {
+                    m_fallbackToken = true;
                     MarkText();
                     if (m_textToken) TextToken();
                 }
@@ -360,18 +364,19 @@ private:
         m_mirror = RtfMirror{};
     }
 
-    // Whether a group that opens here holds the fallback of a \u: it holds
-    // characters only, written as they are or as \'hh.
+    // Whether a group that opens here holds the fallback of a \u: the
+    // characters left of it and nothing else, written as they are or as
+    // \'hh, one after another.
     bool FallbackFollows() const {
-        bool any = false;
+        int characters = 0;
         for (size_t at = m_pos; at < m_s.size(); ++at) {
             const char c = m_s[at];
-            if (c == '}') return any;
-            if (c == '{' || (c == '\\' && (at + 3 >= m_s.size() || m_s[at + 1] != '\'' || Hex(m_s[at + 2]) < 0 ||
-                                            Hex(m_s[at + 3]) < 0)))
+            if (c == '}') return characters > 0;
+            if (c == '{' || c == '\r' || c == '\n' || c == '\0' || ++characters > m_skip) return false;
+            if (c != '\\') continue;
+            if (at + 3 >= m_s.size() || m_s[at + 1] != '\'' || Hex(m_s[at + 2]) < 0 || Hex(m_s[at + 3]) < 0)
                 return false;
-            if (c == '\\') at += 3;
-            any = any || (c != '\r' && c != '\n');
+            at += 3;
         }
         return false;
     }
@@ -679,7 +684,9 @@ private:
             m_cur.format.item = item;
             m_cur.font = -1;
         } else if (w == "fs") {
-            m_cur.format.halfPoints = hasParam && param > 0 && param <= kMaxHalfPoints ? static_cast<int>(param) : 0;
+            // A size out of range leaves the size as it was.
+            if (!hasParam) m_cur.format.halfPoints = 0;
+            else if (param > 0 && param <= kMaxHalfPoints) m_cur.format.halfPoints = static_cast<int>(param);
         } else if (w == "uc") {
             if (param >= 0 && param <= 16) m_cur.uc = static_cast<int>(param);
         } else if (w == "u") {
@@ -957,6 +964,8 @@ private:
     // with the stretch of text of its format and place (RtfPiece), and with
     // the word it spells.
     void TextToken() {
+        // A token that took a character of a \u's fallback.
+        if (m_skip < m_skipAtToken) m_fallbackToken = true;
         RtfParagraphTrace& t = CurrentTrace();
         if (!t.text.empty() && t.text.back().second == m_tokenStart) t.text.back().second = m_pos;
         else t.text.emplace_back(m_tokenStart, m_pos);
@@ -987,15 +996,25 @@ private:
         }
         RtfPiece& piece = t.pieces.back();
         for (const auto& token : t.pendingTokens) AddToken(piece, token.first, token.second);
-        t.pendingTokens.clear();
+        const size_t stretches = piece.stretches.size();
         AddToken(piece, m_tokenStart, m_pos);
+        if (!t.pendingTokens.empty() && piece.stretches.size() > stretches) {
+            // The character begun in the stretch before ends in this one.
+            piece.stretches[stretches - 1].leads = true;
+            piece.stretches.back().leadText = m_emitted.size();
+            piece.stretches.back().leadEnd = m_pos;
+        } else if (m_emitted.empty() && piece.stretches.back().leadEnd == m_tokenStart) {
+            piece.stretches.back().leadEnd = m_pos;  // its fallback
+        }
+        t.pendingTokens.clear();
         piece.text += m_emitted;
-        Spell(t.spelling, t.spellings);
+        piece.stretches.back().textEnd = piece.text.size();
+        Spell(t.spelling, t);
     }
 
-    static void AddToken(RtfPiece& piece, size_t begin, size_t end) {
-        if (!piece.tokens.empty() && piece.tokens.back().second == begin) piece.tokens.back().second = end;
-        else piece.tokens.emplace_back(begin, end);
+    void AddToken(RtfPiece& piece, size_t begin, size_t end) {
+        if (!piece.stretches.empty() && piece.stretches.back().end == begin) piece.stretches.back().end = end;
+        else piece.stretches.push_back(RtfStretch{begin, end, piece.text.size(), Context()});
     }
 
     // What is in force where the token being read begins.
@@ -1027,11 +1046,12 @@ private:
     // no character of its own (a fallback) joins the one before. A word
     // whose bytes are one stretch of text tokens is kept as written where
     // that differs from how AppendRtfText writes it.
-    void Spell(RtfSpellingWork& w, std::map<std::string, RtfSpelling>& spellings) {
+    void Spell(RtfSpellingWork& w, RtfParagraphTrace& t) {
         if (m_emitted.empty()) {
             if (w.text.empty()) return;
             if (w.end == m_tokenStart) w.end = m_pos;
             else w.whole = false;
+            if (m_fallbackToken && !w.ownEnds.empty() && w.ownEnds.back() == m_tokenStart) w.ownEnds.back() = m_pos;
             w.fallbackLeft = m_skip;
             return;
         }
@@ -1045,7 +1065,7 @@ private:
         const uint32_t first = NextTextChar(m_emitted, pos);
         const bool one = pos == m_emitted.size();
         const bool blank = one && IsRtfWordBreak(first);
-        if (!w.text.empty() && (blank || w.blank || !one)) EndSpelling(w, spellings);
+        if (!w.text.empty() && (blank || w.blank || !one)) EndSpelling(w, t);
         if (w.text.empty()) {
             w.begin = begin;
             w.end = begin;
@@ -1056,17 +1076,18 @@ private:
         }
         if (w.end != begin || !joined) w.whole = false;
         w.starts.push_back(begin);
+        w.ownEnds.push_back(m_pos);
         w.text += m_emitted;
         w.end = m_pos;
         w.fallbackLeft = m_skip;
-        if (!one) EndSpelling(w, spellings);
+        if (!one) EndSpelling(w, t);
     }
 
-    void EndSpelling(RtfSpellingWork& w, std::map<std::string, RtfSpelling>& spellings) {
+    void EndSpelling(RtfSpellingWork& w, RtfParagraphTrace& t) {
         // A \u whose fallback the word's bytes do not hold whole would take
         // what follows it elsewhere for its fallback.
-        if (w.whole && !w.text.empty() && w.fallbackLeft == 0) {
-            KeepSpelling(w.text, w.begin, w.end, w, spellings);
+        if (w.whole && !w.text.empty() && w.fallbackLeft == 0 && w.starts.size() == w.ownEnds.size()) {
+            KeepSpelling(w.text, 0, w.starts.size(), w, t);
             // The word without the signs at its edges.
             std::vector<size_t> at;  // where each character begins in the text
             std::vector<bool> sign;
@@ -1079,18 +1100,19 @@ private:
             while (last > first && sign[last - 1]) --last;
             if (first < last && (first > 0 || last < sign.size()) && at.size() == w.starts.size()) {
                 const size_t textEnd = last < at.size() ? at[last] : w.text.size();
-                KeepSpelling(w.text.substr(at[first], textEnd - at[first]), w.starts[first],
-                             last < w.starts.size() ? w.starts[last] : w.end, w, spellings);
+                KeepSpelling(w.text.substr(at[first], textEnd - at[first]), first, last, w, t);
             }
         }
         w = RtfSpellingWork{};
     }
 
-    // Keeps how the file writes `text` (bytes [begin, end)) where that
-    // differs from how AppendRtfText writes it.
-    void KeepSpelling(const std::string& text, size_t begin, size_t end, const RtfSpellingWork& w,
-                      std::map<std::string, RtfSpelling>& spellings) const {
+    // Keeps how the file writes `text`, the word's characters [first, last),
+    // where that differs from how AppendRtfText writes it.
+    void KeepSpelling(const std::string& text, size_t first, size_t last, const RtfSpellingWork& w,
+                      RtfParagraphTrace& t) const {
+        std::map<std::string, RtfSpelling>& spellings = t.spellings;
         if (spellings.size() >= kMaxSpellings || spellings.count(text)) return;
+        const size_t begin = w.starts[first], end = last < w.starts.size() ? w.starts[last] : w.end;
         std::string bytes(m_s.substr(begin, end - begin));
         // Braces of a fallback's group go with the whole group only.
         int depth = 0;
@@ -1100,12 +1122,23 @@ private:
             else if (bytes[i] == '}') --depth;
         }
         if (depth != 0) return;
+        RtfSpelling spelling;
+        spelling.length = bytes.size();
+        for (size_t i = first; i < last; ++i) {
+            spelling.starts.push_back(static_cast<uint32_t>(w.starts[i] - begin));
+            spelling.ownEnds.push_back(static_cast<uint32_t>(std::min(w.ownEnds[i], end) - begin));
+        }
         // A word ending in a control word takes the blank that ends it
         // wherever it stands.
         if (EndsInControlWord(bytes)) bytes += ' ';
         std::string written;
         AppendRtfText(written, text, true, w.uc, w.codePage);
-        if (bytes != written) spellings.emplace(text, RtfSpelling{std::move(bytes), w.uc, w.codePage});
+        if (bytes == written) return;
+        spelling.bytes = std::move(bytes);
+        spelling.uc = w.uc;
+        spelling.codePage = w.codePage;
+        t.foldedSpellings.emplace(RtfFoldedWord(text), text);
+        spellings.emplace(text, std::move(spelling));
     }
 
     // A word of character formatting: kept with the group's words. A word
@@ -1194,8 +1227,16 @@ private:
     // text lay.
     void Anchor(Paragraph& p, RtfParagraphTrace& t) {
         OneLook(p, t);
+        // A field whose shown text goes on past the paragraph's end (a
+        // table of contents) is an element of this paragraph only: in the
+        // next, its text is the paragraph's own.
+        for (GroupState* g : OpenGroups()) {
+            if (g->box != m_cur.box || g->part != m_cur.part || g->note != m_cur.note) continue;
+            g->field = 0;
+            g->format.item = 0;
+        }
         if (m_traces) {
-            EndSpelling(t.spelling, t.spellings);
+            EndSpelling(t.spelling, t);
             // Bytes of a character the paragraph's end cut short go with
             // its last text.
             if (!t.pendingTokens.empty() && !t.pieces.empty()) {
@@ -1209,6 +1250,13 @@ private:
         p.anchor = std::to_string(m_anchors);
         if (m_traces) m_traces->paragraphs.push_back(std::move(t));
         t = RtfParagraphTrace{};
+    }
+
+    std::vector<GroupState*> OpenGroups() {
+        std::vector<GroupState*> groups;
+        for (GroupState& g : m_stack) groups.push_back(&g);
+        groups.push_back(&m_cur);
+        return groups;
     }
 
     // Heading and list item from the paragraph's properties.
@@ -1533,6 +1581,8 @@ private:
     size_t m_tokenStart = 0;     // where the token being read begins
     uint32_t m_lookKeyIds = 0;   // the look keys made so far
     bool m_textToken = false;    // the token being read is text
+    bool m_fallbackToken = false;  // and part of a \u's fallback
+    int m_skipAtToken = 0;         // the fallback left where it began
     // The text the token being read gave, and in what format.
     std::string m_emitted;
     Format m_emittedFormat;
@@ -1647,7 +1697,10 @@ void AppendRtfText(std::string& out, std::string_view text, bool breaks, int uc,
         } else if (c == '\n' && breaks) {
             out += "\\line ";
         } else if (u < 32) {
-            continue;
+            // A control character the file held as text goes back so.
+            out += "\\'";
+            out += kHex[u >> 4];
+            out += kHex[u & 15];
         } else if (u >= 0x80 && codePage != 1252) {
             // Text in another code page: the character by its number.
             unicode(Cp1252ToUnicode(u));

@@ -27,9 +27,23 @@ struct RtfContext {
     int state = -1;
 };
 
-// A stretch of a paragraph's text that one run of the file holds: the text
-// tokens (characters, \'hh, \uN with its fallback, the words of text, an
-// optional hyphen) of consecutive text of one format in one place.
+// Text tokens one after another in the file, [begin, end), and where the
+// text they give ends in their piece's text.
+struct RtfStretch {
+    std::size_t begin = 0, end = 0;
+    std::size_t textEnd = 0;
+    RtfContext context;  // at its first token
+    // Its tokens begin a character that the next stretch ends (the first
+    // half of a pair or byte of two, before a \uc, say); the stretch that
+    // ends such a character: how much of its text and its bytes it is.
+    bool leads = false;
+    std::size_t leadText = 0, leadEnd = 0;
+};
+
+// The text of a paragraph that one run of the file holds: the text tokens
+// (characters, \'hh, \uN with its fallback, the words of text, an
+// optional hyphen) of consecutive text of one format in one place, in
+// stretches between the file's other bytes.
 struct RtfPiece {
     Format format;  // as the reader gave the text, its look included
     // Where it stands: the shown text of field `field`, else the text
@@ -37,11 +51,11 @@ struct RtfPiece {
     int field = 0;
     std::size_t segment = 0;
     std::string text;
-    std::vector<std::pair<std::size_t, std::size_t>> tokens;  // [begin, end) in the file, in order
-    RtfContext context;  // at its first token
+    std::vector<RtfStretch> stretches;  // in order
+    RtfContext context;                 // at its first token
 
-    std::size_t Begin() const { return tokens.front().first; }
-    std::size_t End() const { return tokens.back().second; }
+    std::size_t Begin() const { return stretches.front().begin; }
+    std::size_t End() const { return stretches.back().end; }
 };
 
 // How the file writes a word (or a blank, a tab) where that differs from
@@ -52,7 +66,27 @@ struct RtfSpelling {
     std::string bytes;
     int uc = 1;
     int codePage = 1252;
+    // Where each character's bytes begin in them, and where its own end
+    // (its fallback included; what follows, an optional hyphen, say, goes
+    // with the word), so that the word with other capitals is written so
+    // too; and the bytes' length but for the blank that ends a last
+    // control word.
+    std::vector<std::uint32_t> starts, ownEnds;
+    std::size_t length = 0;
 };
+
+// A word with its capitals made small (of Windows-1252's letters), to find
+// the spelling of a word that the translation kept but for its capitals.
+inline std::string RtfFoldedWord(std::string_view word) {
+    std::string out(word);
+    for (char& c : out) {
+        const unsigned char u = static_cast<unsigned char>(c);
+        if ((u >= 'A' && u <= 'Z') || (u >= 0xC0 && u <= 0xDE && u != 0xD7)) c = static_cast<char>(u + 0x20);
+        else if (u == 0x8A || u == 0x8C || u == 0x8E) c = static_cast<char>(u + 0x10);
+        else if (u == 0x9F) c = static_cast<char>(0xFF);
+    }
+    return out;
+}
 
 // The reader's work on the spellings of the paragraph being read: the
 // word (or blank) being read, where its bytes lie, and whether they are
@@ -65,6 +99,7 @@ struct RtfSpellingWork {
     std::size_t pending = std::string_view::npos, pendingEnd = 0;
     bool pendingWhole = true;
     std::vector<std::size_t> starts;               // where each character's bytes begin
+    std::vector<std::size_t> ownEnds;              // and where they end, its fallback included
     bool whole = true;
     bool blank = false;
     int fallbackLeft = 0;  // of the last \u, where the word's bytes end
@@ -86,6 +121,7 @@ struct RtfParagraphTrace {
     std::vector<std::pair<std::size_t, std::size_t>> text;
     std::vector<RtfPiece> pieces;
     std::map<std::string, RtfSpelling> spellings;
+    std::map<std::string, std::string> foldedSpellings;  // a spelt word folded: the word
     // The links among the fields: their numbers and targets, in order.
     std::vector<std::pair<int, std::string>> links;
     // Where each field's group lies, [begin, end).

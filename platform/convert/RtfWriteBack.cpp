@@ -251,11 +251,41 @@ private:
         AppendRtfText(out, word, true, where.uc, where.codePage);
     }
 
+    // The word as the file spelt it, or spelt a word that differs from it
+    // in its capitals only: the characters that differ as AppendRtfText
+    // writes them, what followed them (an optional hyphen) kept.
     bool Spelt(std::string& out, std::string_view word, const RtfContext& where) const {
-        const auto spelt = m_t.spellings.find(std::string(word));
+        auto spelt = m_t.spellings.find(std::string(word));
+        if (spelt == m_t.spellings.end()) {
+            const auto folded = m_t.foldedSpellings.find(RtfFoldedWord(word));
+            if (folded != m_t.foldedSpellings.end()) spelt = m_t.spellings.find(folded->second);
+        }
         if (spelt == m_t.spellings.end() || spelt->second.uc != where.uc || spelt->second.codePage != where.codePage)
             return false;
-        out += spelt->second.bytes;
+        const RtfSpelling& s = spelt->second;
+        if (spelt->first == word) {
+            out += s.bytes;
+            return true;
+        }
+        std::string written;
+        size_t at = 0, was = 0;
+        for (size_t i = 0; i < s.starts.size(); ++i) {
+            if (at >= word.size() || was >= spelt->first.size()) return false;
+            const size_t charAt = at, charWas = was;
+            (void)NextTextChar(word, at);
+            (void)NextTextChar(spelt->first, was);
+            const size_t next = i + 1 < s.starts.size() ? s.starts[i + 1] : s.length;
+            if (word.substr(charAt, at - charAt) == std::string_view(spelt->first).substr(charWas, was - charWas)) {
+                written.append(s.bytes, s.starts[i], next - s.starts[i]);
+                continue;
+            }
+            AppendRtfText(written, word.substr(charAt, at - charAt), true, where.uc, where.codePage);
+            if (EndsInControlWord(written) && s.ownEnds[i] < next) written += ' ';
+            written.append(s.bytes, s.ownEnds[i], next - s.ownEnds[i]);
+        }
+        if (at != word.size()) return false;
+        if (EndsInControlWord(written)) written += ' ';
+        out += written;
         return true;
     }
 
@@ -329,15 +359,27 @@ public:
         }
     }
 
-    // The first run of `format` after the one taken last, taken; null when
-    // there is none.
-    const RtfPiece* Take(const Format& format) {
+    // The first run of `format` after the one taken last, taken, for a
+    // translated run of `size` bytes of text; with the runs of the same
+    // format that follow it where their text together is as long (runs an
+    // MDF file carries as one). Empty when there is none.
+    std::vector<const RtfPiece*> Take(const Format& format, size_t size) {
         const auto same = Of(format);
-        if (same == m_byFormat.end()) return nullptr;
+        if (same == m_byFormat.end()) return {};
         const auto at = std::lower_bound(same->second.begin(), same->second.end(), m_next);
-        if (at == same->second.end()) return nullptr;
-        m_next = *at + 1;
-        return m_pieces[*at];
+        if (at == same->second.end()) return {};
+        std::vector<const RtfPiece*> taken{m_pieces[*at]};
+        size_t total = m_pieces[*at]->text.size(), next = *at + 1;
+        while (total < size && next < m_pieces.size() && SameCarriedFormat(m_pieces[next]->format, format))
+            total += m_pieces[next++]->text.size();
+        if (total == size && next > *at + 1) {
+            taken.assign(m_pieces.begin() + static_cast<std::ptrdiff_t>(*at),
+                         m_pieces.begin() + static_cast<std::ptrdiff_t>(next));
+            m_next = next;
+        } else {
+            m_next = *at + 1;
+        }
+        return taken;
     }
 
     const std::vector<const RtfPiece*>& Pieces() const { return m_pieces; }
@@ -581,7 +623,7 @@ private:
                 continue;
             }
             for (size_t s = segment;; ++s) {
-                if (planned[s].Take(r.format)) {
+                if (!planned[s].Take(r.format, r.text.size()).empty()) {
                     segment = s;
                     break;
                 }
@@ -606,18 +648,22 @@ private:
         bool placed = false;
         Place place;
         for (const Entry& entry : entries) {
-            const RtfPiece* piece = entry.run && !entry.run->text.empty() ? queue.Take(entry.run->format) : nullptr;
-            if (piece) {
+            const std::vector<const RtfPiece*> taken = entry.run && !entry.run->text.empty()
+                                                           ? queue.Take(entry.run->format, entry.run->text.size())
+                                                           : std::vector<const RtfPiece*>();
+            if (!taken.empty()) {
                 placed = true;
-                place.context = piece->context;
-                if (entry.run->text == piece->text) {
-                    kept.insert(kept.end(), piece->tokens.begin(), piece->tokens.end());
-                    place.at = piece->End();
-                } else {
-                    place.at = piece->Begin();
-                    std::string text;
-                    writer.Text(text, entry.run->text, piece->context);
-                    Insert(place.at, std::move(text));
+                if (taken.size() == 1) {
+                    place = InPlace(writer, *taken.front(), entry.run->text, kept);
+                    continue;
+                }
+                // Runs of the file the run's text is as long as together:
+                // each takes its own share.
+                size_t from = 0;
+                for (const RtfPiece* piece : taken) {
+                    place = InPlace(writer, *piece, std::string_view(entry.run->text).substr(from, piece->text.size()),
+                                    kept);
+                    from += piece->text.size();
                 }
                 continue;
             }
@@ -629,6 +675,63 @@ private:
             if (entry.run) writer.Run(text, *entry.run, place.context);
             Insert(place.at, std::move(text));
         }
+    }
+
+    // A translated run in the place of the file's run `piece`: a text as
+    // long as the file's is written stretch by stretch where the file's
+    // stood (the translation changed letters only, say), a stretch it left
+    // as it was kept, and so is a character begun in one stretch and ended
+    // in the next that it left; another text goes in the first stretch.
+    // Answers where text after it goes.
+    Place InPlace(const RtfRunWriter& writer, const RtfPiece& piece, std::string_view text,
+                  std::vector<std::pair<size_t, size_t>>& kept) {
+        if (text.size() != piece.text.size()) {
+            std::string written;
+            writer.Text(written, text, piece.stretches.front().context);
+            Insert(piece.Begin(), std::move(written));
+            return Place{piece.Begin(), piece.stretches.front().context};
+        }
+        const std::string_view old = piece.text;
+        const size_t n = piece.stretches.size();
+        // How much of each stretch's text stays as the file wrote it: all,
+        // the character it ends, or nothing.
+        enum class Keep { All, Lead, None };
+        std::vector<Keep> keep(n, Keep::None);
+        std::vector<size_t> from(n, 0);
+        for (size_t i = 0, at = 0; i < n; ++i) {
+            const RtfStretch& s = piece.stretches[i];
+            from[i] = at;
+            const size_t to = std::max(at, std::min(s.textEnd, text.size()));
+            if (text.substr(at, to - at) == old.substr(at, to - at)) keep[i] = Keep::All;
+            else if (s.leadText > 0 && at + s.leadText <= to &&
+                     text.substr(at, s.leadText) == old.substr(at, s.leadText))
+                keep[i] = Keep::Lead;
+            at = to;
+        }
+        for (size_t i = n; i-- > 1;) {
+            if (piece.stretches[i - 1].leads && keep[i] == Keep::None) keep[i - 1] = Keep::None;
+        }
+        Place after;
+        for (size_t i = 0; i < n; ++i) {
+            const RtfStretch& s = piece.stretches[i];
+            const size_t to = i + 1 < n ? from[i + 1] : text.size();
+            if (keep[i] == Keep::All) {
+                kept.emplace_back(s.begin, s.end);
+                after = Place{s.end, s.context};
+                continue;
+            }
+            size_t at = s.begin, skip = 0;
+            if (keep[i] == Keep::Lead) {
+                kept.emplace_back(s.begin, s.leadEnd);
+                at = s.leadEnd;
+                skip = s.leadText;
+            }
+            std::string written;
+            writer.Text(written, text.substr(from[i] + skip, to - from[i] - skip), s.context);
+            Insert(at, std::move(written));
+            after = Place{at, s.context};
+        }
+        return after;
     }
 
     // The runs of a translation with the blanks and the signs of a

@@ -553,7 +553,7 @@ TEST(RtfWriteBack, WordsAroundTextTakenOutReadAsTheyDid) {
         std::vector<std::string> translated;  // the text of each run in turn
         const char* expected;
     } const cases[] = {
-        {"{\\rtf1 a\\ul\\-bc\\par}", {"X", "bc"}, "{\\rtf1 X\\ul bc\\par}"},
+        {"{\\rtf1 ab\\ul\\-cd\\par}", {"X", "cd"}, "{\\rtf1 X\\ul cd\\par}"},
         {"{\\rtf1\\*\\-\\fs20 x\\par}", {"y"}, "{\\rtf1\\*{}\\fs20 y\\par}"},
     };
     for (const Case& c : cases) {
@@ -577,6 +577,21 @@ TEST(RtfWriteBack, TextPassesAFieldThatShowsNothing) {
               "{\\rtf1 {\\i \\'c1BCD}{\\field{\\*\\fldinst PAGE}{\\fldrslt }}{\\i } PL\\'c1IN\\par}");
 }
 
+// A field whose shown text goes on over paragraphs (a table of contents)
+// is an element of its first paragraph only: in the next, its text is the
+// paragraph's own, and a field there is that paragraph's first element.
+TEST(RtfWriteBack, AFieldWhoseTextGoesOnPastItsParagraph) {
+    const std::string source = "{\\rtf1 {\\field{\\*\\fldinst TOC \\\\o}{\\fldrslt Introduction\\par {\\field{\\*\\fldinst "
+                               "PAGEREF a}{\\fldrslt 3}} and {\\i more}\\par Results}}\\par}";
+    Document doc = Read(source);
+    doc.name.clear();
+    EXPECT_EQ(Describe(doc), "name=\n"
+                             "P:[ {TOC \\o} #1]Introduction\n"
+                             "P:[ {PAGEREF a} #1]3[ {TOC \\o}] and [i {TOC \\o}]more\n"
+                             "P:[ {TOC \\o}]Results\n");
+    ExpectBothProperties(source);
+}
+
 // What the translation keeps of a word is written as the file wrote it:
 // an optional hyphen, a non-breaking hyphen, a fallback in a group, a
 // no-break space, a character by its number, also where the translation
@@ -595,8 +610,13 @@ TEST(RtfWriteBack, KeptWordsAsTheFileWroteThem) {
         {"fallback in a group", "The caf\\u233{\\'e9} opens.", "El caf\xE9 abre.", "El caf\\u233{\\'e9} abre."},
         {"fallback after the number", "The caf\\u233\\'e9 opens.", "El caf\xE9 abre.", "El caf\\u233\\'e9 abre."},
         {"no-break space", "10\\~am", "10\xA0h", "10\\~h"},
+        // A text as long as the file's goes stretch by stretch where the
+        // file's stood.
         {"words of text", "It\\rquote s {\\ldblquote}here{\\rdblquote}.", "It\x92s \x93here\x94!",
-         "It\\rquote s \\'93here\\'94!{}{}"},
+         "It\\rquote s {\\ldblquote}here{\\rdblquote}!"},
+        {"words of text, another length", "It\\rquote s {\\ldblquote}here{\\rdblquote}.", "It\x92s \x93there\x94!",
+         "It\\rquote s \\'93there\\'94!{}{}"},
+        {"capitals of a kept word", "A hyper\\-text file.", "HYPERTEXT.", "HYPER\\-TEXT."},
         {"a word changed", "A hyper\\-text file.", "Un fichero hipertexto.", "Un fichero hipertexto."},
     };
     for (const Case& c : cases) {
@@ -618,28 +638,34 @@ TEST(RtfWriteBack, KeptWordsAsTheFileWroteThem) {
 // translated; an object's shown text (\result) and a field's (\fldrslt)
 // are translated in place.
 TEST(RtfWriteBack, AlternativesAndShownTextTranslatedInPlace) {
-    const std::string source = ScratchDir::Read(std::string(QZ_TEST_DATA_DIR) + "/characters-as-written.rtf");
-    const Document doc = Read(source);
-    std::vector<std::string> texts;
-    for (const Paragraph& p : doc.paragraphs) texts.push_back(p.Text());
-    ASSERT_EQ(texts.size(), 7u);
-    EXPECT_EQ(texts[2], "Old readers see the old sign here.");
-    EXPECT_EQ(texts[3], "The whole line has two copies.");
-    EXPECT_EQ(texts[5], "Before the object the old house after it.");
-    EXPECT_EQ(texts[6], "See the first chapter for more.");
-
-    const std::string out = WrittenBack(Translated(doc));
-    EXPECT_NE(out.find("{\\upr{{\\b THE WHOLE LINE H\\'c1S TWO COPIES.}}{\\*\\ud{{\\b THE WHOLE LINE H\\'c1S TWO "
-                       "COPIES.}}}}"),
-              std::string::npos)
-        << out;
-    EXPECT_NE(out.find("{\\result {\\fs20 THE OLD HOUSE}}} \\'c1FTER IT."), std::string::npos) << out;
-    EXPECT_NE(out.find("{\\fldrslt THE FIRST CH\\'c1PTER}} FOR MORE."), std::string::npos) << out;
-    EXPECT_EQ(out.find("old sign"), std::string::npos) << out;
-    std::vector<std::string> back;
-    for (const Paragraph& p : Read(out).paragraphs) back.push_back(p.Text());
-    for (std::string& text : texts) text = Changed(text);
-    EXPECT_EQ(back, texts);
+    const struct {
+        const char* file;
+        std::vector<std::string> texts;      // the paragraphs read
+        std::vector<const char*> expected;   // in the file written
+    } files[] = {
+        {"unicode-alternatives.rtf",
+         {"Old readers see the old sign here.", "The whole line has two copies."},
+         {"{\\upr{{\\b THE WHOLE LINE H\\'c1S TWO COPIES.}}{\\*\\ud{{\\b THE WHOLE LINE H\\'c1S TWO COPIES.}}}}",
+          "OLD RE\\'c1DERS SEE {\\upr{THE OLD SIGN}{\\*\\ud{THE OLD SIGN}}} HERE."}},
+        {"characters-as-written.rtf",
+         {"A hypertext file is a well-known kind of text.", "The caf\xE9 on the corner opens at 10\xA0" "am.",
+          "The number seven is large and \x81" "FFFD; is no letter.", "Before the object the old house after it.",
+          "See the first chapter for more."},
+         {"{\\result {\\fs20 THE OLD HOUSE}}} \\'c1FTER IT.", "{\\fldrslt THE FIRST CH\\'c1PTER}} FOR MORE."}},
+    };
+    for (const auto& f : files) {
+        SCOPED_TRACE(f.file);
+        const Document doc = Read(ScratchDir::Read(std::string(QZ_TEST_DATA_DIR) + "/" + f.file));
+        std::vector<std::string> texts;
+        for (const Paragraph& p : doc.paragraphs) texts.push_back(p.Text());
+        EXPECT_EQ(texts, f.texts);
+        const std::string out = WrittenBack(Translated(doc));
+        for (const char* expected : f.expected) EXPECT_NE(out.find(expected), std::string::npos) << expected << "\n" << out;
+        std::vector<std::string> back;
+        for (const Paragraph& p : Read(out).paragraphs) back.push_back(p.Text());
+        for (std::string& text : texts) text = Changed(text);
+        EXPECT_EQ(back, texts);
+    }
 }
 
 }  // namespace
