@@ -1460,6 +1460,7 @@ private:
             return;
         }
         if (c == static_cast<unsigned char>(os::kCharEscape)) EmitChar(Cp1252ToUnicode(c));
+        else if (c == 0) MarkText();  // \'00: no character, which no document text holds
         else Emit(static_cast<char>(c));
     }
 

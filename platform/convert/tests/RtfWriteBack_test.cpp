@@ -440,6 +440,8 @@ TEST(RtfWriteBack, OddFallbacksKeepEveryByteOutsideTheText) {
         std::string("{\\rtf\\\0\\}2\0\0\xfe\t\t\t\t\t\xb7\xff\xff\xac{f\x0b\\u\tf\t\\rtf\\u{-\\\x8brtf}\\tf}\\u{-:\x8brtf0u\t\xfd\t\t\t\t\0\0\0\xb7\xb7\xb7$},\xb7$\xff\\{}\\", 81),
         // Text on both sides of a field that shows nothing, in one run.
         std::string("{\\rtf\x0b{\\rtfendnh\\i\\f\x0b" "1c\x8b\\rtf\x0b{\\rtfe\\i\\{\\rtfu\\f\\\n{\\rtf\x0b" "f\x0b" "1c\x8b" "a}\x0b\0\0\0e\x0b{\\rtfendnh\\i\\f\x0b" "2c\x8b" "a.\x01\x1e\0\0\x0f" "fldinup\0\xa9\xa9\\fldinst\0\xa9\xa9UU\0}\0\0\0\0}ertf\x0b\\u\\f\x0b" "2c&\x8b" "a}endnh\\i\\h\\i\\f\x0b" "2c\x8b" "a}{\0\\e/refrtf", 168),
+        // A character of number zero, which no document text (nor MDF) holds.
+        std::string("{\\rtf1 a\\'00;b\\par}"),
     };
     for (const std::string& source : files) {
         SCOPED_TRACE(source);
