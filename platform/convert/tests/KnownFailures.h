@@ -50,6 +50,8 @@ inline constexpr KnownFailure kKnownFailures[] = {
      "become capitals than the translation raised"},
     {"platform/convert/fuzz/inputs/Rtf/write-back-57175b7f667b.rtf", kTranslated,
      "a \\u without a number: text to the test, U+FFFD and a fallback to the library"},
+    {"platform/convert/fuzz/inputs/Rtf/write-back-a10d1a3fcdb4.rtf", kTranslated,
+     "a \\u without a number: text to the test, U+FFFD and a fallback to the library"},
     {"platform/convert/fuzz/inputs/Rtf/write-back-adba5d6a3a31.rtf", kTranslated,
      "a \\u without a number: text to the test, U+FFFD and a fallback to the library"},
     {"platform/convert/fuzz/inputs/Rtf/write-back-cc5ab30d2a7d.rtf", kTranslated,
