@@ -1461,6 +1461,7 @@ private:
         }
         if (c == static_cast<unsigned char>(os::kCharEscape)) EmitChar(Cp1252ToUnicode(c));
         else if (c == 0) MarkText();  // \'00: no character, which no document text holds
+        else if (c == '\r') Emit('\n');  // \'0d: a line end, as the document text holds one
         else Emit(static_cast<char>(c));
     }
 

@@ -442,6 +442,10 @@ TEST(RtfWriteBack, OddFallbacksKeepEveryByteOutsideTheText) {
         std::string("{\\rtf\x0b{\\rtfendnh\\i\\f\x0b" "1c\x8b\\rtf\x0b{\\rtfe\\i\\{\\rtfu\\f\\\n{\\rtf\x0b" "f\x0b" "1c\x8b" "a}\x0b\0\0\0e\x0b{\\rtfendnh\\i\\f\x0b" "2c\x8b" "a.\x01\x1e\0\0\x0f" "fldinup\0\xa9\xa9\\fldinst\0\xa9\xa9UU\0}\0\0\0\0}ertf\x0b\\u\\f\x0b" "2c&\x8b" "a}endnh\\i\\h\\i\\f\x0b" "2c\x8b" "a}{\0\\e/refrtf", 168),
         // A character of number zero, which no document text (nor MDF) holds.
         std::string("{\\rtf1 a\\'00;b\\par}"),
+        // A carriage return as a character of the text, a line end to the
+        // document (and to MDF), in a run of its own and inside words.
+        std::string("{\\rtf1 ab\\'0dcd\\par}"),
+        std::string("{\\rtf1{\\b x}\\'0d\\'0d{\\i y}\\par}"),
     };
     for (const std::string& source : files) {
         SCOPED_TRACE(source);
