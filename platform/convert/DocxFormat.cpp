@@ -424,6 +424,25 @@ struct Place {
     int note = 0;
 };
 
+// A package read for writing back into it: the parts the reader read, each
+// kept whole with its bytes, and where it found each paragraph it named, so
+// that the walk that numbers paragraphs on import is the one that finds
+// them on export.
+struct DocxKept {
+    struct PartTree {
+        std::string bytes;
+        XmlDocPtr tree;
+    };
+    struct Found {
+        std::string part;
+        int number = 0;       // in the part, from 1
+        xmlNode* paragraph = nullptr;
+        DocxFieldState fields;  // the fields left open before it
+    };
+    std::map<std::string, PartTree> parts;
+    std::map<std::string, Found> places;  // by anchor
+};
+
 class DocxWalker {
 public:
     DocxWalker(const PartSource& zip, const DocxStyles& styles, const DocxNumbering& numbering, Document& doc)
@@ -431,6 +450,26 @@ public:
 
     // Before anything is read: the document's relationships.
     void Begin() { m_documentRels = ReadRelationships(m_zip, "word/_rels/document.xml.rels"); }
+    // Keeps the parts read and the places found in `kept`.
+    void Keep(DocxKept* kept) { m_keep = kept; }
+    // Reads and parses a part into `tree` (or into the kept parts, the tree
+    // given being that one): 0, or why it cannot be read.
+    [[nodiscard]] int32_t ParsePart(const std::string& part, XmlDocPtr& own, xmlDoc*& tree) {
+        std::string bytes;
+        tree = nullptr;
+        int32_t code = m_zip.Read(part.c_str(), bytes);
+        if (code == MDF_OK) code = ParseXml(bytes, own);
+        if (code != MDF_OK) return code;
+        tree = own.get();
+        if (m_keep) m_keep->parts[part] = DocxKept::PartTree{std::move(bytes), std::move(own)};
+        return MDF_OK;
+    }
+    // The body read whole (for writing back into it), after BeginBody.
+    void Body(const xmlNode* body) {
+        for (const xmlNode* c = body ? body->children : nullptr; c; c = c->next) {
+            if (c->type == XML_ELEMENT_NODE) BodyElement(c);
+        }
+    }
     // Before the first element of the body.
     void BeginBody() {
         m_rels = m_documentRels;
@@ -451,16 +490,16 @@ public:
             if (rel.type == type && !rel.external) parts.insert(PartName(rel.target));
         }
         for (const std::string& part : parts) {
-            std::string bytes;
             XmlDocPtr doc;
+            xmlDoc* tree = nullptr;
             if (!m_zip.Has(part.c_str())) continue;
-            const int32_t code = m_zip.Read(part.c_str(), bytes) == MDF_OK ? ParseXml(bytes, doc) : MDF_READERROR;
+            const int32_t code = ParsePart(part, doc, tree);
             if (code == MDF_NESTEDTOODEEP) return code;
             if (code != MDF_OK) {
                 m_doc.unreadParts.push_back(part);
                 continue;
             }
-            const xmlNode* root = xmlDocGetRootElement(doc.get());
+            const xmlNode* root = xmlDocGetRootElement(tree);
             m_rels = ReadRelationships(m_zip, RelsPartOf(part));
             BeginPart(part);
             NumberParagraphs(root);
@@ -478,12 +517,11 @@ public:
         return MDF_OK;
     }
     // One element of the body (a paragraph, a table, ...), in order.
-    // Taken from the tree, the element has no siblings.
     void BodyElement(const xmlNode* element) {
         // Its numbers are only needed while it is read.
         m_ordinals.clear();
         NumberParagraphs(element);
-        Blocks(element, 0, Place{});
+        Block(element, 0, Place{});
     }
 
     // The text of the footnotes and endnotes whose marks the text holds, in
@@ -494,10 +532,10 @@ public:
         if (m_noteMarks.empty()) return MDF_OK;
         for (const char* kind : {"footnote", "endnote"}) {
             const std::string part = std::string("word/") + kind + "s.xml";
-            std::string bytes;
             XmlDocPtr doc;
+            xmlDoc* tree = nullptr;
             if (!m_zip.Has(part.c_str())) continue;
-            const int32_t code = m_zip.Read(part.c_str(), bytes) == MDF_OK ? ParseXml(bytes, doc) : MDF_READERROR;
+            const int32_t code = ParsePart(part, doc, tree);
             if (code == MDF_NESTEDTOODEEP) return code;
             if (code != MDF_OK) {
                 m_doc.simplified |= kSimplifiedNotes;
@@ -505,12 +543,12 @@ public:
                 continue;
             }
             std::map<std::string, const xmlNode*> bodies;
-            for (const xmlNode* c = xmlDocGetRootElement(doc.get())->children; c; c = c->next) {
+            for (const xmlNode* c = xmlDocGetRootElement(tree)->children; c; c = c->next) {
                 if (IsElement(c, kW, kind)) bodies[Attribute(c, kW, "id")] = c;
             }
             m_rels = ReadRelationships(m_zip, std::string("word/_rels/") + kind + "s.xml.rels");
             BeginPart(part);
-            NumberParagraphs(xmlDocGetRootElement(doc.get()));
+            NumberParagraphs(xmlDocGetRootElement(tree));
             std::map<int, std::string> byNumber;
             for (const auto& [key, number] : m_noteOrder) {
                 if (key.first == kind) byNumber[number] = key.second;
@@ -535,30 +573,32 @@ public:
     }
 
 private:
+    // The elements from `node` on, its siblings after it.
     void Blocks(const xmlNode* node, int depth, const Place& place) {
-        for (const xmlNode* c = node; c; c = c->next) {
-            if (c->type != XML_ELEMENT_NODE) continue;
-            if (depth > kMaxNesting) {
-                FlattenBlock(c, place);
-                continue;
-            }
-            if (IsElement(c, kW, "p")) {
-                Paragraph(c, depth, place);
-            } else if (IsElement(c, kW, "tbl")) {
-                Table(c, depth, place);
-            } else if (IsElement(c, kW, "sectPr") || IsElement(c, kW, "del") || IsElement(c, kW, "moveFrom")) {
-                if (!IsElement(c, kW, "sectPr")) m_doc.simplified |= kSimplifiedChanges;
-                continue;
-            } else if (IsElement(c, kMc, "AlternateContent")) {
-                // One of the alternatives: the first choice, else the
-                // fallback. Writing back repeats the choice's text in the
-                // fallback.
-                const xmlNode* alternative = Child(c, kMc, "Choice");
-                if (!alternative) alternative = Child(c, kMc, "Fallback");
-                if (alternative) Blocks(alternative->children, depth + 1, place);
-            } else {
-                Blocks(c->children, depth + 1, place);  // content controls, insertions
-            }
+        for (const xmlNode* c = node; c; c = c->next) Block(c, depth, place);
+    }
+
+    void Block(const xmlNode* c, int depth, const Place& place) {
+        if (c->type != XML_ELEMENT_NODE) return;
+        if (depth > kMaxNesting) {
+            FlattenBlock(c, place);
+            return;
+        }
+        if (IsElement(c, kW, "p")) {
+            Paragraph(c, depth, place);
+        } else if (IsElement(c, kW, "tbl")) {
+            Table(c, depth, place);
+        } else if (IsElement(c, kW, "sectPr") || IsElement(c, kW, "del") || IsElement(c, kW, "moveFrom")) {
+            if (!IsElement(c, kW, "sectPr")) m_doc.simplified |= kSimplifiedChanges;
+        } else if (IsElement(c, kMc, "AlternateContent")) {
+            // One of the alternatives: the first choice, else the
+            // fallback. Writing back repeats the choice's text in the
+            // fallback.
+            const xmlNode* alternative = Child(c, kMc, "Choice");
+            if (!alternative) alternative = Child(c, kMc, "Fallback");
+            if (alternative) Blocks(alternative->children, depth + 1, place);
+        } else {
+            Blocks(c->children, depth + 1, place);  // content controls, insertions
         }
     }
 
@@ -627,6 +667,8 @@ private:
         const xmlNode* story = StoryOf(p);
         if (story != m_story) m_fieldState = DocxFieldState{};
         m_story = story;
+        if (m_keep && at != m_ordinals.end())
+            m_keep->places[para.anchor] = DocxKept::Found{m_part, at->second, const_cast<xmlNode*>(p), m_fieldState};
         ParagraphReader reader(*this, base, DocxLooks(p, m_fieldState));
         WalkDocxParagraph(p, m_fieldState, reader);
         TextBoxes(p, depth, place);
@@ -921,6 +963,7 @@ private:
     const DocxStyles& m_styles;
     const DocxNumbering& m_numbering;
     Document& m_doc;
+    DocxKept* m_keep = nullptr;
     std::map<std::string, Relationship> m_rels;  // of the part being read
     std::map<std::string, Relationship> m_documentRels;
     std::map<std::string, int> m_lists;  // numId: list number
@@ -1358,7 +1401,7 @@ int RunPropertyRank(const xmlNode* c) {
 // package stays as it was.
 class DocxPackageWriter {
 public:
-    explicit DocxPackageWriter(const std::vector<Placement>& plan) : m_plan(plan) {}
+    DocxPackageWriter(const std::vector<Placement>& plan, DocxKept& kept) : m_plan(plan), m_kept(kept) {}
 
     int32_t Write(const std::string& package, std::string& out, std::vector<std::string>& missed) {
         ZipReader zip;
@@ -1369,37 +1412,26 @@ public:
             if (zip.Read("word/styles.xml", bytes) == MDF_OK && ParseXml(bytes, styles) == MDF_OK)
                 m_styles.Read(xmlDocGetRootElement(styles.get()));
         }
-        // Places by part, then by the paragraph's number in the part.
-        std::map<std::string, std::map<int, const Placement*>> byPart;
+        // The places written, by part, in the part's order; a place whose
+        // paragraph is the one read there stays as it is.
+        std::map<std::string, std::map<int, Planned>> byPart;
         for (const Placement& place : m_plan) {
-            const size_t hash = place.anchor.rfind('#');
-            const int number = hash == std::string::npos ? 0 : std::atoi(place.anchor.c_str() + hash + 1);
-            if (number <= 0) {
+            const auto found = m_kept.places.find(place.anchor);
+            if (found == m_kept.places.end() || !m_kept.parts.count(found->second.part)) {
                 missed.push_back(place.anchor);
                 continue;
             }
-            byPart[place.anchor.substr(0, hash)][number] = &place;
+            if (place.unchanged) continue;
+            const DocxKept::Found& at = found->second;
+            byPart[at.part].emplace(at.number, Planned{at.paragraph, &place.texts, at.fields, Collect()});
         }
         std::map<std::string, std::string> parts;
-        for (const auto& [part, paragraphs] : byPart) {
-            if (!zip.Has(part.c_str())) {
-                for (const auto& [number, place] : paragraphs) missed.push_back(place->anchor);
-                continue;
-            }
-            std::string bytes;
-            XmlDocPtr tree;
-            if (zip.Read(part.c_str(), bytes) != MDF_OK || ParseXml(bytes, tree) != MDF_OK) return MDF_PACKAGEUNUSABLE;
+        for (auto& [part, planned] : byPart) {
+            DocxKept::PartTree& kept = m_kept.parts[part];
             m_rels = ReadRelationships(zip, RelsPartOf(part));
-            if (!Part(tree.get(), paragraphs, missed)) return MDF_PACKAGEUNUSABLE;
-            xmlChar* text = nullptr;
-            int size = 0;
-            xmlDocDumpMemoryEnc(tree.get(), &text, &size, "UTF-8");
-            if (!text || size <= 0) {
-                xmlFree(text);
-                return MDF_WRITEFAILED;
-            }
-            parts[part].assign(reinterpret_cast<const char*>(text), static_cast<size_t>(size));
-            xmlFree(text);
+            XmlPartEdit edit(kept.bytes, kept.tree.get());
+            if (!Part(kept.tree.get(), planned, edit)) return MDF_PACKAGEUNUSABLE;
+            if (const int32_t code = edit.Write(parts[part]); code != MDF_OK) return code;
         }
         return ReplaceParts(package, parts, out);
     }
@@ -1409,44 +1441,27 @@ private:
     // its own, then those made after it in the project.
     using Texts = std::vector<const Paragraph*>;
 
-    bool Part(xmlDoc* tree, const std::map<int, const Placement*>& paragraphs, std::vector<std::string>& missed) {
+    // What a paragraph of the package is made of.
+    class Collect;
+    struct Planned;
+
+    bool Part(xmlDoc* tree, std::map<int, Planned>& paragraphs, XmlPartEdit& edit) {
         xmlNode* root = xmlDocGetRootElement(tree);
         if (!root) return false;
         m_tree = tree;
-        std::vector<xmlNode*> all;
-        if (IsElement(root, kW, "p")) all.push_back(root);
-        WalkBelow(root, [&all](const xmlNode* c) {
-            if (IsElement(c, kW, "p")) all.push_back(const_cast<xmlNode*>(c));
-            return true;
-        });
-        // In the order the reader met them, each field left open carrying
-        // into the next paragraph of the same text.
-        DocxFieldState fields;
-        const xmlNode* story = nullptr;
+        m_edit = &edit;
+        // Each paragraph as the reader met it, with the fields left open
+        // before it.
         std::set<const xmlNode*> written;
-        struct Planned {
-            xmlNode* p;
-            const Texts* texts;
-            Collect original;
-        };
-        std::vector<Planned> plan;
-        for (const auto& [number, place] : paragraphs) {
-            if (number > static_cast<int>(all.size())) {
-                missed.push_back(place->anchor);
-                continue;
-            }
-            xmlNode* p = all[static_cast<size_t>(number - 1)];
-            const xmlNode* own = StoryOf(p);
-            if (own != story) fields = DocxFieldState{};
-            story = own;
-            plan.push_back(Planned{p, &place->texts, Collect()});
-            WalkDocxParagraph(p, fields, plan.back().original);
-            written.insert(p);
+        for (auto& [number, planned] : paragraphs) {
+            DocxFieldState fields = planned.fields;
+            WalkDocxParagraph(planned.p, fields, planned.original);
+            written.insert(planned.p);
         }
         // The headings' shown text and their translation, read before the
         // paragraphs are written.
         std::map<std::string, std::string> headings;
-        for (const Planned& planned : plan) {
+        for (const auto& [number, planned] : paragraphs) {
             if (planned.texts->empty() || planned.texts->front()->heading == 0) continue;
             std::string translated;
             for (const Paragraph* t : *planned.texts)
@@ -1455,12 +1470,16 @@ private:
             const std::string shown = Trimmed(DocxShownText(planned.p));
             if (!shown.empty() && !translated.empty()) headings.emplace(shown, Cp1252ToUtf8(Trimmed(translated)));
         }
-        for (const Planned& planned : plan) Unbind(planned.p);
+        for (const auto& [number, planned] : paragraphs) {
+            edit.Changed(planned.p);
+            Unbind(planned.p, edit);
+        }
         // The last first: a paragraph inside another (in a text box) is
         // written before the one around it moves or frees what holds it.
-        for (auto it = plan.rbegin(); it != plan.rend(); ++it) Rewrite(it->p, *it->texts, it->original);
+        for (auto it = paragraphs.rbegin(); it != paragraphs.rend(); ++it)
+            Rewrite(it->second.p, *it->second.texts, it->second.original);
         MirrorFallbacks(root, written);
-        AcceptRowChanges(root);
+        AcceptRowChanges(root, edit);
         ContentsFollowHeadings(root, headings);
         return true;
     }
@@ -1521,6 +1540,8 @@ private:
             for (xmlNode* t : entry) text += TextOf(t);
             auto it = headings.find(Trimmed(text));
             if (it == headings.end() || it->first == it->second) continue;
+            m_edit->Changed(entry.front());
+            for (size_t i = 1; i < entry.size(); ++i) m_edit->Removed(entry[i]);
             xmlNodeSetContent(entry.front(), nullptr);
             xmlNodeSetSpacePreserve(entry.front(), 1);
             xmlAddChild(entry.front(), xmlNewDocText(m_tree, reinterpret_cast<const xmlChar*>(it->second.c_str())));
@@ -1536,12 +1557,17 @@ private:
     // not its own text: the controls around and inside a paragraph written
     // with its translation lose their binding, so that the translation
     // shows.
-    static void Unbind(xmlNode* p) {
+    static void Unbind(xmlNode* p, XmlPartEdit& edit) {
+        auto unbind = [&edit](const xmlNode* sdt) {
+            xmlNode* properties = const_cast<xmlNode*>(Child(sdt, kW, "sdtPr"));
+            if (!Child(properties, kW, "dataBinding")) return;
+            edit.Changed(properties);
+            RemoveChildren(properties, {"dataBinding"});
+        };
         for (xmlNode* a = p->parent; a && a->type == XML_ELEMENT_NODE; a = a->parent)
-            if (IsElement(a, kW, "sdt")) RemoveChildren(const_cast<xmlNode*>(Child(a, kW, "sdtPr")), {"dataBinding"});
-        WalkBelow(p, [](const xmlNode* c) {
-            if (IsElement(c, kW, "sdt"))
-                RemoveChildren(const_cast<xmlNode*>(Child(c, kW, "sdtPr")), {"dataBinding"});
+            if (IsElement(a, kW, "sdt")) unbind(a);
+        WalkBelow(p, [&unbind](const xmlNode* c) {
+            if (IsElement(c, kW, "sdt")) unbind(c);
             return !IsElement(c, kW, "txbxContent");
         });
     }
@@ -1549,7 +1575,7 @@ private:
     // Every tracked change accepted, as the text is: a row whose deletion
     // is tracked goes (a table left without rows with it), a row whose
     // insertion is tracked loses the mark.
-    static void AcceptRowChanges(xmlNode* root) {
+    static void AcceptRowChanges(xmlNode* root, XmlPartEdit& edit) {
         std::vector<xmlNode*> rows;
         WalkBelow(root, [&rows](const xmlNode* c) {
             if (IsElement(c, kW, "tr")) rows.push_back(const_cast<xmlNode*>(c));
@@ -1557,23 +1583,28 @@ private:
         });
         std::vector<xmlNode*> gone;
         for (xmlNode* tr : rows) {
-            if (DeletedRow(tr)) gone.push_back(tr);
-            else RemoveChildren(const_cast<xmlNode*>(Child(tr, kW, "trPr")), {"ins"});
+            if (DeletedRow(tr)) {
+                gone.push_back(tr);
+            } else if (xmlNode* trPr = const_cast<xmlNode*>(Child(tr, kW, "trPr")); Child(trPr, kW, "ins")) {
+                edit.Changed(trPr);
+                RemoveChildren(trPr, {"ins"});
+            }
         }
         // The last first: a row inside a deleted row's cell goes with it.
         for (auto it = gone.rbegin(); it != gone.rend(); ++it) {
             xmlNode* table = (*it)->parent;
             while (table && !IsElement(table, kW, "tbl")) table = table->parent;
+            edit.Removed(*it);
             xmlUnlinkNode(*it);
             xmlFreeNode(*it);
             if (table && Wrapped(table, "tr").empty()) {
+                edit.Removed(table);
                 xmlUnlinkNode(table);
                 xmlFreeNode(table);
             }
         }
     }
 
-    // What a paragraph of the package is made of.
     class Collect : public DocxInlineVisitor {
     public:
         struct Item {
@@ -1613,10 +1644,20 @@ private:
         bool sawText = false;
     };
 
+    // A place written: its paragraph, what goes there, the fields left open
+    // before it, and what it held.
+    struct Planned {
+        xmlNode* p;
+        const Texts* texts;
+        DocxFieldState fields;
+        Collect original;
+    };
+
     void Rewrite(xmlNode* p, const Texts& texts, Collect& original) {
         xmlNs* ns = xmlSearchNsByHref(m_tree, p, reinterpret_cast<const xmlChar*>(kW));
         if (!ns) return;
         m_ns = ns;
+        m_paragraph = p;
         const std::string style = Attribute(Child(Child(p, kW, "pPr"), kW, "pStyle"), kW, "val");
         const Format base = m_styles.ParagraphBase(style);
         // The properties of the original runs, by the format they give.
@@ -1655,13 +1696,13 @@ private:
         for (auto& [number, item] : original.items) {
             if (item.run) {
                 const xmlNode* rPr = Child(item.run, kW, "rPr");
-                itemProps[number] = rPr ? xmlCopyNode(const_cast<xmlNode*>(rPr), 1) : nullptr;
+                itemProps[number] = rPr ? CopyFor(rPr, p) : nullptr;
             }
         }
         std::vector<xmlNode*> runProps;
         for (const auto& [f, rPr] : formats) {
             (void)f;
-            runProps.push_back(rPr ? xmlCopyNode(const_cast<xmlNode*>(rPr), 1) : nullptr);
+            runProps.push_back(rPr ? CopyFor(rPr, p) : nullptr);
         }
         XmlNodeOwner copies;
         // The links' elements, made while the originals are there.
@@ -1703,7 +1744,7 @@ private:
                 xmlNode* run = NewElement("r");
                 xmlAddChild(p, run);
                 auto props = itemProps.find(number);
-                if (props != itemProps.end() && props->second) xmlAddChild(run, xmlCopyNode(props->second, 1));
+                if (props != itemProps.end() && props->second) xmlAddChild(run, CopyFor(props->second, p));
                 place(run, item.child);
             }
             for (xmlNode* n : item.nodes) place(p, n);
@@ -1798,15 +1839,15 @@ private:
         if (look >= 1 && look <= formats.size()) {
             Format f = formats[look - 1].first;
             f.link.clear();
-            if (f == plain) return props[look - 1] ? xmlCopyNode(props[look - 1], 1) : nullptr;
+            if (SameFormat(f, plain)) return props[look - 1] ? CopyFor(props[look - 1], m_paragraph) : nullptr;
         }
         for (size_t i = 0; i < formats.size(); ++i) {
             Format f = formats[i].first;
             f.link.clear();
-            if (f == plain) return props[i] ? xmlCopyNode(props[i], 1) : nullptr;
+            if (SameFormat(f, plain)) return props[i] ? CopyFor(props[i], m_paragraph) : nullptr;
         }
         const size_t from = look >= 1 && look <= props.size() ? look - 1 : 0;
-        xmlNode* rPr = from < props.size() && props[from] ? xmlCopyNode(props[from], 1) : NewElement("rPr");
+        xmlNode* rPr = from < props.size() && props[from] ? CopyFor(props[from], m_paragraph) : NewElement("rPr");
         RemoveChildren(rPr, {"b", "i", "u", "vertAlign"});
         if (wanted.bold) InsertProperty(rPr, NewElement("b"));
         if (wanted.italic) InsertProperty(rPr, NewElement("i"));
@@ -1851,6 +1892,18 @@ private:
             xmlChar* value = xmlNodeListGetString(like->doc, a->children, 1);
             xmlSetNsProp(copy, ns, a->name, value);
             xmlFree(value);
+        }
+        return copy;
+    }
+
+    // A copy of an element (run properties) for a place below `where`: it
+    // takes the namespaces declared there rather than declaring its own, so
+    // that a run keeps its look by writing nothing new.
+    xmlNode* CopyFor(const xmlNode* node, xmlNode* where) {
+        xmlNode* copy = nullptr;
+        if (xmlDOMWrapCloneNode(nullptr, m_tree, const_cast<xmlNode*>(node), &copy, m_tree, where, 1, 0) != 0) {
+            if (copy) xmlFreeNode(copy);
+            copy = xmlCopyNode(const_cast<xmlNode*>(node), 1);
         }
         return copy;
     }
@@ -1939,6 +1992,7 @@ private:
                 return !changed;
             });
             if (!changed) continue;
+            m_edit->Changed(fallback);
             for (size_t i = 0; i < from.size(); ++i) {
                 // Cloned for its place, so that it uses the namespaces
                 // declared around it rather than declaring its own.
@@ -1947,12 +2001,15 @@ private:
                     continue;
                 xmlReplaceNode(to[i], copy);
                 xmlFreeNode(to[i]);
-                Unbind(copy);
+                Unbind(copy, *m_edit);
             }
         }
     }
 
     const std::vector<Placement>& m_plan;
+    DocxKept& m_kept;
+    XmlPartEdit* m_edit = nullptr;  // of the part being written
+    xmlNode* m_paragraph = nullptr;  // the paragraph being written
     DocxStyles m_styles;
     std::map<std::string, Relationship> m_rels;
     xmlDoc* m_tree = nullptr;
@@ -1963,7 +2020,12 @@ private:
 
 bool IsDocxArchive(const PartSource& zip) { return zip.Has(kDocumentPart); }
 
-int32_t ReadDocx(const PartSource& zip, Document& doc) {
+namespace {
+
+// Reads a Word package; with `keep`, for writing back into it: every part
+// read stays there whole with its bytes, with where each paragraph named
+// was found.
+int32_t ReadDocxPackage(const PartSource& zip, Document& doc, DocxKept* keep) {
     doc = Document{};
     std::string bytes;
     if (const int32_t code = zip.Read(kDocumentPart, bytes); code != MDF_OK) return code;
@@ -1986,24 +2048,35 @@ int32_t ReadDocx(const PartSource& zip, Document& doc) {
             numbering.Read(xmlDocGetRootElement(numberingDoc.get()));
     }
     DocxWalker walker(zip, styles, numbering, doc);
+    walker.Keep(keep);
     walker.Begin();
     // Headers before the body, footers and comments after it.
     if (const int32_t code = walker.Stories("header"); code != MDF_OK) return code;
     walker.BeginBody();
-    // The elements of the body are read as the parser completes them and
-    // then freed, so that the tree never holds the whole body.
     XmlDocPtr content;
-    bool inBody = false;
-    const int32_t parsed = ParseXmlInPieces(bytes, content, [&](xmlDoc& tree, bool last) {
-        xmlNode* root = xmlDocGetRootElement(&tree);
-        if (!IsElement(root, kW, "document")) return;
-        xmlNode* body = const_cast<xmlNode*>(Child(root, kW, "body"));
-        if (!body) return;
-        inBody = true;
-        TakeChildren(body, last, [&walker](XmlNodePtr element) { walker.BodyElement(element.get()); });
-    });
-    if (parsed != MDF_OK) return parsed;
-    if (!inBody) return MDF_INVALIDFILEFORMAT;
+    if (keep) {
+        // Read whole, to be written into.
+        if (const int32_t code = ParseXml(bytes, content); code != MDF_OK) return code;
+        const xmlNode* root = xmlDocGetRootElement(content.get());
+        const xmlNode* body = IsElement(root, kW, "document") ? Child(root, kW, "body") : nullptr;
+        if (!body) return MDF_INVALIDFILEFORMAT;
+        walker.Body(body);
+        keep->parts[kDocumentPart] = DocxKept::PartTree{std::move(bytes), std::move(content)};
+    } else {
+        // The elements of the body are read as the parser completes them
+        // and then freed, so that the tree never holds the whole body.
+        bool inBody = false;
+        const int32_t parsed = ParseXmlInPieces(bytes, content, [&](xmlDoc& tree, bool last) {
+            xmlNode* root = xmlDocGetRootElement(&tree);
+            if (!IsElement(root, kW, "document")) return;
+            xmlNode* body = const_cast<xmlNode*>(Child(root, kW, "body"));
+            if (!body) return;
+            inBody = true;
+            TakeChildren(body, last, [&walker](XmlNodePtr element) { walker.BodyElement(element.get()); });
+        });
+        if (parsed != MDF_OK) return parsed;
+        if (!inBody) return MDF_INVALIDFILEFORMAT;
+    }
     std::string().swap(bytes);
     for (const char* type : {"footer", "comments"}) {
         if (const int32_t code = walker.Stories(type); code != MDF_OK) return code;
@@ -2025,6 +2098,10 @@ int32_t ReadDocx(const PartSource& zip, Document& doc) {
     return MDF_OK;
 }
 
+}  // namespace
+
+int32_t ReadDocx(const PartSource& zip, Document& doc) { return ReadDocxPackage(zip, doc, nullptr); }
+
 int32_t WriteDocx(const Document& doc, std::string& out) { return DocxWriter(doc).Write(out); }
 
 namespace {
@@ -2035,12 +2112,13 @@ class DocxWalk : public PackageWalk {
 public:
     int32_t Read(const std::string& skeleton, Document& doc) override {
         ZipReader zip;
+        m_kept = DocxKept{};
         if (zip.Open(skeleton) != MDF_OK || !IsDocxArchive(zip)) return MDF_PACKAGEUNUSABLE;
-        return ReadDocx(zip, doc);
+        return ReadDocxPackage(zip, doc, &m_kept);
     }
     int32_t Write(const std::string& skeleton, const std::vector<Placement>& plan, std::string& out,
                   std::vector<std::string>& missed) override {
-        return DocxPackageWriter(plan).Write(skeleton, out, missed);
+        return DocxPackageWriter(plan, m_kept).Write(skeleton, out, missed);
     }
     bool Check(const std::string& written) override {
         ZipReader zip;
@@ -2049,6 +2127,9 @@ public:
         return zip.Open(written) == MDF_OK && zip.Read(kDocumentPart, bytes) == MDF_OK &&
                ParseXml(bytes, tree) == MDF_OK && IsElement(xmlDocGetRootElement(tree.get()), kW, "document");
     }
+
+private:
+    DocxKept m_kept;  // the skeleton as the reader read it
 };
 
 }  // namespace

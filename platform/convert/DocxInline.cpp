@@ -49,11 +49,13 @@ private:
     void Children(const xmlNode* parent, const xmlNode* hyperlink, int depth) {
         for (const xmlNode* c = parent->children; c; c = c->next) {
             if (c->type != XML_ELEMENT_NODE) continue;
+            // The paragraph's own properties are never part of its content,
+            // nor of a field going on from the paragraph before.
+            if (IsElement(c, kWml, "pPr") || IsElement(c, kWml, "rPr")) continue;
             if (m_fields.depth > 0) {
                 InField(c);
                 continue;
             }
-            if (IsElement(c, kWml, "pPr") || IsElement(c, kWml, "rPr")) continue;
             const bool wrapper = IsElement(c, kWml, "hyperlink") || IsTransparent(c);
             if (IsElement(c, kWml, "r")) {
                 Run(c, hyperlink);

@@ -453,14 +453,6 @@ bool IsPageOnlyAnchor(std::string_view anchor) {
 namespace mdfconv {
 namespace {
 
-bool SameRun(const Run& a, const Run& b) {
-    return a.kind == b.kind && a.text == b.text && a.format == b.format && a.object == b.object && a.item == b.item;
-}
-
-bool SameRuns(const std::vector<Run>& a, const std::vector<Run>& b) {
-    return a.size() == b.size() && std::equal(a.begin(), a.end(), b.begin(), SameRun);
-}
-
 // Document text in the page's character set, with what markup would take
 // for its own written as references; a character the page's set lacks is
 // written as a numeric reference.
@@ -1065,8 +1057,8 @@ public:
                 missed.push_back(place.anchor);
                 continue;
             }
+            if (place.unchanged) continue;
             const Paragraph joined = JoinedParagraph(place.texts);
-            if (!place.texts.empty() && SameRuns(joined.runs, original->second.runs)) continue;
             if (kind == 't') {
                 PlaceWriter writer(page, begin, end, pageLanguage, encoding);
                 std::string bytes = writer.Write(joined.runs, m_layout.samples[place.anchor], original->second.code != 0);

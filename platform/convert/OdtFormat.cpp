@@ -280,8 +280,8 @@ std::map<std::vector<std::string>, int> LooksOf(const xmlNode* e) {
 
 // The paragraphs (text:p, text:h) below `root`, `root` too, numbered in
 // document order from `counter` + 1: the reader names a paragraph by its
-// number (Paragraph::anchor) and the writer finds it again the same way.
-// With `into`, the paragraphs are also listed there in that order.
+// number (Paragraph::anchor). With `into`, the paragraphs are also listed
+// there in that order, which is how a write-back finds them again.
 void NumberParagraphs(xmlNode* root, int& counter, std::vector<xmlNode*>* into = nullptr) {
     auto number = [&counter, into](xmlNode* c) {
         if (!IsElement(c, kText, "p") && !IsElement(c, kText, "h")) return;
@@ -311,10 +311,41 @@ struct Context {
     int note = 0;
 };
 
+// A package read for writing back into it: each XML part the reader read
+// (content.xml, styles.xml, a chart's content.xml), kept whole with its
+// bytes and the paragraphs the reader numbered in it, in order, so that the
+// walk that numbers paragraphs on import is the one that finds them on
+// export.
+struct OdtKept {
+    struct PartTree {
+        std::string bytes;
+        XmlDocPtr tree;
+        std::vector<xmlNode*> paragraphs;  // by number, from 1
+    };
+    std::map<std::string, PartTree> parts;
+};
+
 class OdtWalker {
 public:
     OdtWalker(const PartSource& zip, const OdtStyles& styles, Document& doc)
         : m_zip(zip), m_styles(&styles), m_doc(doc) {}
+
+    // Keeps the parts read and their paragraphs in `kept`.
+    void Keep(OdtKept* kept) { m_keep = kept; }
+    // The paragraphs of a kept part, numbered there; null when nothing is
+    // kept.
+    std::vector<xmlNode*>* Numbered(const std::string& part) {
+        return m_keep ? &m_keep->parts[part].paragraphs : nullptr;
+    }
+
+    // The elements of the text read whole (for writing back into them), in
+    // order.
+    void Text(const xmlNode* text) {
+        for (const xmlNode* c = text ? text->children : nullptr; c; c = c->next) {
+            NumberParagraphs(const_cast<xmlNode*>(c), m_numbered, Numbered("content.xml"));
+            Block(c, 0, m_body);
+        }
+    }
 
     // The styles the paragraphs read from now on refer to.
     void UseStyles(const OdtStyles& styles) { m_styles = &styles; }
@@ -325,8 +356,7 @@ public:
     void BodyElement(XmlNodePtr element) {
         const size_t notes = m_notes.size();
         NumberParagraphs(element.get(), m_numbered);
-        // Taken from the tree, the element has no siblings.
-        Blocks(element.get(), 0, m_body);
+        Block(element.get(), 0, m_body);
         if (m_notes.size() != notes) m_kept.push_back(std::move(element));
     }
 
@@ -335,7 +365,7 @@ public:
     void MasterPages(xmlNode* masterStyles, bool footers) {
         m_part = "s";
         int numbered = 0;
-        if (!footers) NumberParagraphs(masterStyles, numbered);
+        if (!footers) NumberParagraphs(masterStyles, numbered, Numbered("styles.xml"));
         for (const xmlNode* page = masterStyles ? masterStyles->children : nullptr; page; page = page->next) {
             if (!IsElement(page, kStyle, "master-page")) continue;
             for (const xmlNode* c = page->children; c; c = c->next) {
@@ -371,7 +401,15 @@ public:
         }
         xmlNode* root = xmlDocGetRootElement(chart.get());
         int numbered = 0;
-        NumberParagraphs(root, numbered);
+        std::vector<xmlNode*>* into = Numbered(name);
+        if (into) into->clear();
+        NumberParagraphs(root, numbered, into);
+        if (m_keep) {
+            // A chart named twice is read and kept again, as found then.
+            OdtKept::PartTree& kept = m_keep->parts[name];
+            kept.bytes = std::move(bytes);
+            kept.tree = std::move(chart);
+        }
         const std::string part = m_part;
         m_part = "o" + folder + "#";
         WalkBelow(root, [&](const xmlNode* c) {
@@ -413,39 +451,42 @@ public:
     }
 
 private:
+    // The elements from `node` on, its siblings after it.
     void Blocks(const xmlNode* node, int depth, Context& context) {
-        for (const xmlNode* c = node; c; c = c->next) {
-            if (c->type != XML_ELEMENT_NODE) continue;
-            if (depth > kMaxNesting) {
-                Flatten(c, context);
-                continue;
-            }
-            if (IsElement(c, kText, "p") || IsElement(c, kText, "h")) {
-                ParagraphElement(c, depth, context);
-            } else if (IsElement(c, kText, "list")) {
-                List(c, depth, context);
-            } else if (IsElement(c, kTable, "table")) {
-                Table(c, depth, context);
-            } else if (IsElement(c, kText, "tracked-changes")) {
-                // Deleted text is kept in the changed regions: the text read
-                // is the one with every change accepted.
-                if (Child(c, kText, "changed-region")) m_trackedChanges = true;
-            } else if (IsElement(c, kDraw, "object")) {
-                ChartTitles(c, context);
-            } else if (IsDrawing(c)) {
-                // A frame or shape anchored to the page: its text is read;
-                // a file of another format keeps only that.
-                m_doc.packageSimplified |= kSimplifiedObjects;
-                Blocks(c->children, depth + 1, context);
-            } else if (IsElement(c, kText, "sequence-decls") || IsElement(c, kOffice, "forms") ||
-                       IsElement(c, kText, "table-of-content-source") || IsElement(c, kText, "index-title-template") ||
-                       IsNonText(c)) {
-                continue;
-            } else {
-                // Sections, frames, shapes, comments, indexes and the
-                // headers and footers of master pages hold paragraphs.
-                Blocks(c->children, depth + 1, context);
-            }
+        for (const xmlNode* c = node; c; c = c->next) Block(c, depth, context);
+    }
+
+    void Block(const xmlNode* c, int depth, Context& context) {
+        if (c->type != XML_ELEMENT_NODE) return;
+        if (depth > kMaxNesting) {
+            Flatten(c, context);
+            return;
+        }
+        if (IsElement(c, kText, "p") || IsElement(c, kText, "h")) {
+            ParagraphElement(c, depth, context);
+        } else if (IsElement(c, kText, "list")) {
+            List(c, depth, context);
+        } else if (IsElement(c, kTable, "table")) {
+            Table(c, depth, context);
+        } else if (IsElement(c, kText, "tracked-changes")) {
+            // Deleted text is kept in the changed regions: the text read
+            // is the one with every change accepted.
+            if (Child(c, kText, "changed-region")) m_trackedChanges = true;
+        } else if (IsElement(c, kDraw, "object")) {
+            ChartTitles(c, context);
+        } else if (IsDrawing(c)) {
+            // A frame or shape anchored to the page: its text is read;
+            // a file of another format keeps only that.
+            m_doc.packageSimplified |= kSimplifiedObjects;
+            Blocks(c->children, depth + 1, context);
+        } else if (IsElement(c, kText, "sequence-decls") || IsElement(c, kOffice, "forms") ||
+                   IsElement(c, kText, "table-of-content-source") || IsElement(c, kText, "index-title-template") ||
+                   IsNonText(c)) {
+            return;
+        } else {
+            // Sections, frames, shapes, comments, indexes and the
+            // headers and footers of master pages hold paragraphs.
+            Blocks(c->children, depth + 1, context);
         }
     }
 
@@ -861,6 +902,7 @@ private:
     const PartSource& m_zip;
     const OdtStyles* m_styles;
     Document& m_doc;
+    OdtKept* m_keep = nullptr;
     bool m_space = true;  // the last text was white space, or none yet
     int m_lists = 0;
     std::map<std::string, int> m_listIds;      // xml:id of a list: its number
@@ -1254,61 +1296,58 @@ public:
 
     // 0 with the package in `out`; MDF_PACKAGEUNUSABLE when the package
     // cannot be read again; an error of the archive otherwise. The anchors
-    // of the plan that name no paragraph go into `missed`.
-    int32_t Write(const std::string& package, const std::vector<Placement>& plan, std::string& out,
+    // of the plan that name no paragraph go into `missed`. A place whose
+    // paragraph is the one read there stays as it is, and a part where
+    // nothing is written stays byte for byte.
+    int32_t Write(const std::string& package, const std::vector<Placement>& plan, OdtKept& kept, std::string& out,
                   std::vector<std::string>& missed) {
         ZipReader zip;
-        if (zip.Open(package) != MDF_OK || !zip.Has("content.xml")) return MDF_PACKAGEUNUSABLE;
-        std::string contentBytes, stylesBytes;
-        if (zip.Read("content.xml", contentBytes) != MDF_OK ||
-            ParseXml(contentBytes, m_content.xml) != MDF_OK)
-            return MDF_PACKAGEUNUSABLE;
-        if (zip.Has("styles.xml") &&
-            (zip.Read("styles.xml", stylesBytes) != MDF_OK || ParseXml(stylesBytes, m_styles.xml) != MDF_OK))
-            return MDF_PACKAGEUNUSABLE;
-
+        if (zip.Open(package) != MDF_OK || !kept.parts.count("content.xml")) return MDF_PACKAGEUNUSABLE;
+        // A styles part the reader could not read cannot be written into.
+        if (zip.Has("styles.xml") && !kept.parts.count("styles.xml")) return MDF_PACKAGEUNUSABLE;
+        for (auto& [name, tree] : kept.parts) {
+            if (!tree.tree) continue;
+            Part& part = m_parts[name];
+            part.xml = tree.tree.get();
+            part.bytes = &tree.bytes;
+            part.paragraphs = &tree.paragraphs;
+        }
         OdtStyles named;
-        xmlNode* stylesRoot = m_styles.xml ? xmlDocGetRootElement(m_styles.xml.get()) : nullptr;
-        xmlNode* contentRoot = xmlDocGetRootElement(m_content.xml.get());
+        Part* styles = m_parts.count("styles.xml") ? &m_parts["styles.xml"] : nullptr;
+        xmlNode* stylesRoot = styles ? xmlDocGetRootElement(styles->xml) : nullptr;
         named.ReadFontFaces(Child(stylesRoot, kOffice, "font-face-decls"));
         named.ReadStyles(Child(stylesRoot, kOffice, "styles"));
-        m_styles.styles = named;
-        m_styles.automatic = const_cast<xmlNode*>(Child(stylesRoot, kOffice, "automatic-styles"));
-        m_styles.styles.ReadStyles(m_styles.automatic);
-        m_content.styles = named;
-        m_content.styles.ReadFontFaces(Child(contentRoot, kOffice, "font-face-decls"));
-        m_content.automatic = const_cast<xmlNode*>(Child(contentRoot, kOffice, "automatic-styles"));
-        m_content.styles.ReadStyles(m_content.automatic);
-
-        xmlNode* text = const_cast<xmlNode*>(Child(Child(contentRoot, kOffice, "body"), kOffice, "text"));
-        xmlNode* master = const_cast<xmlNode*>(Child(stylesRoot, kOffice, "master-styles"));
-        if (!text) return MDF_PACKAGEUNUSABLE;
-        int counter = 0;
-        NumberParagraphs(text, counter, &m_content.paragraphs);
-        counter = 0;
-        NumberParagraphs(master, counter, &m_styles.paragraphs);
-        for (Part* part : {&m_content, &m_styles}) {
-            for (xmlNode* a = part->automatic ? part->automatic->children : nullptr; a; a = a->next)
-                if (IsElement(a, kStyle, "style")) part->names.insert(Attribute(a, kStyle, "name"));
+        for (auto& [name, part] : m_parts) {
+            xmlNode* root = xmlDocGetRootElement(part.xml);
+            // The named styles hold for the text and the page styles, not for
+            // a chart's own part.
+            if (name == "content.xml" || name == "styles.xml") part.styles = named;
+            if (name == "content.xml") part.styles.ReadFontFaces(Child(root, kOffice, "font-face-decls"));
+            part.automatic = const_cast<xmlNode*>(Child(root, kOffice, "automatic-styles"));
+            part.styles.ReadStyles(part.automatic);
+            for (xmlNode* a = part.automatic ? part.automatic->children : nullptr; a; a = a->next)
+                if (IsElement(a, kStyle, "style")) part.names.insert(Attribute(a, kStyle, "name"));
         }
 
         std::set<std::pair<std::string, int>> written;
         for (const Placement& place : plan) {
             const std::string& anchor = place.anchor;
             size_t first = 1;
-            Part* found = anchor.size() < 2     ? nullptr
-                          : anchor[0] == 's' ? &m_styles
-                          : anchor[0] == 'c' ? &m_content
-                                             : nullptr;
+            std::string name = anchor.size() < 2     ? std::string()
+                               : anchor[0] == 's' ? "styles.xml"
+                               : anchor[0] == 'c' ? "content.xml"
+                                                  : std::string();
             if (anchor.size() >= 2 && anchor[0] == 'o') {
                 first = anchor.find('#') + 1;
-                found = first == 0 ? nullptr : Object(zip, anchor.substr(1, first - 2));
+                const std::string folder = first == 0 ? std::string() : anchor.substr(1, first - 2);
+                if (!folder.empty() && ObjectFolder(folder) == folder) name = folder + "/content.xml";
             }
-            if (!found) {
+            const auto found = name.empty() ? m_parts.end() : m_parts.find(name);
+            if (found == m_parts.end()) {
                 missed.push_back(anchor);
                 continue;
             }
-            Part& part = *found;
+            Part& part = found->second;
             std::vector<xmlNode*> nodes;
             for (size_t at = first; at < anchor.size();) {
                 size_t end = anchor.find(',', at);
@@ -1317,10 +1356,10 @@ public:
                 at = end + 1;
                 // A paragraph is written once, from the first place that
                 // names it.
-                if (n < 1 || n > static_cast<long>(part.paragraphs.size()) ||
+                if (n < 1 || n > static_cast<long>(part.paragraphs->size()) ||
                     !written.insert({anchor.substr(0, first), static_cast<int>(n)}).second)
                     continue;
-                nodes.push_back(part.paragraphs[static_cast<size_t>(n - 1)]);
+                nodes.push_back((*part.paragraphs)[static_cast<size_t>(n - 1)]);
             }
             // Paragraphs of one anchor stand side by side: one inside
             // another (an anchor made by hand) would be put inside itself.
@@ -1331,56 +1370,46 @@ public:
                     inside = std::find(nodes.begin(), nodes.end(), up) != nodes.end();
                 if (!inside) apart.push_back(n);
             }
-            if (apart.empty()) missed.push_back(anchor);
-            else Fill(part, apart, JoinedParagraph(place.texts));
+            if (apart.empty()) {
+                missed.push_back(anchor);
+                continue;
+            }
+            if (place.unchanged) continue;
+            for (xmlNode* n : apart) part.Edit().Changed(n);
+            Fill(part, apart, JoinedParagraph(place.texts));
         }
-        AcceptChanges(text, true);
-        AcceptChanges(master, false);
+        // Every tracked change accepted in a part written into, as the text
+        // was read.
+        if (Part& content = m_parts["content.xml"]; content.edit)
+            AcceptChanges(content, const_cast<xmlNode*>(Child(Child(xmlDocGetRootElement(content.xml), kOffice, "body"),
+                                                            kOffice, "text")),
+                          true);
+        if (styles && styles->edit)
+            AcceptChanges(*styles, const_cast<xmlNode*>(Child(stylesRoot, kOffice, "master-styles")), false);
 
         std::map<std::string, std::string> parts;
-        if (!Serialize(m_content.xml.get(), parts["content.xml"])) return MDF_WRITEFAILED;
-        if (m_styles.xml && !Serialize(m_styles.xml.get(), parts["styles.xml"])) return MDF_WRITEFAILED;
-        for (auto& [folder, object] : m_objects) {
-            if (object.xml && !Serialize(object.xml.get(), parts[folder + "/content.xml"])) return MDF_WRITEFAILED;
+        for (auto& [name, part] : m_parts) {
+            if (!part.edit) continue;
+            if (const int32_t code = part.edit->Write(parts[name]); code != MDF_OK) return code;
         }
         return ReplaceParts(package, parts, out);
     }
 
 private:
-    // The content of an embedded object (a chart), read once; null when the
-    // package has none of that name or it does not read.
-    struct Part;
-    Part* Object(const ZipReader& zip, const std::string& folder) {
-        if (folder.empty() || ObjectFolder(folder) != folder) return nullptr;
-        auto [it, added] = m_objects.try_emplace(folder);
-        Part& part = it->second;
-        if (added) {
-            std::string bytes;
-            const std::string name = folder + "/content.xml";
-            if (!zip.Has(name.c_str()) || zip.Read(name.c_str(), bytes) != MDF_OK ||
-                ParseXml(bytes, part.xml) != MDF_OK) {
-                part.xml.reset();
-                return nullptr;
-            }
-            xmlNode* root = xmlDocGetRootElement(part.xml.get());
-            int counter = 0;
-            NumberParagraphs(root, counter, &part.paragraphs);
-            part.automatic = const_cast<xmlNode*>(Child(root, kOffice, "automatic-styles"));
-            part.styles.ReadStyles(part.automatic);
-            for (xmlNode* a = part.automatic ? part.automatic->children : nullptr; a; a = a->next)
-                if (IsElement(a, kStyle, "style")) part.names.insert(Attribute(a, kStyle, "name"));
-        }
-        return part.xml ? &part : nullptr;
-    }
-
-private:
     struct Part {
-        XmlDocPtr xml;
+        xmlDoc* xml = nullptr;                     // kept by the reader
+        const std::string* bytes = nullptr;        // what it was parsed from
+        const std::vector<xmlNode*>* paragraphs = nullptr;  // numbered by the reader
         OdtStyles styles;
         xmlNode* automatic = nullptr;  // office:automatic-styles
-        std::vector<xmlNode*> paragraphs;
         std::set<std::string> names;   // of the automatic styles
         std::map<std::tuple<std::string, bool, bool, bool, Baseline>, std::string> made;
+        std::unique_ptr<XmlPartEdit> edit;  // once something is written
+
+        XmlPartEdit& Edit() {
+            if (!edit) edit = std::make_unique<XmlPartEdit>(*bytes, xml);
+            return *edit;
+        }
     };
 
     // What an original paragraph held, found again as the reader found it.
@@ -1733,6 +1762,7 @@ private:
                                : wanted.baseline == Baseline::Subscript ? "sub 58%"
                                                                          : "0% 100%";
         xmlSetNsProp(props, styleNs, BAD_CAST "text-position", BAD_CAST position);
+        part.Edit().Appended(part.automatic, style);
         xmlAddChild(part.automatic, style);
         part.made[key] = name;
         chain.push_back(name);
@@ -1741,7 +1771,7 @@ private:
 
     // Every tracked change accepted: the record of the changes and their
     // marks go; the text in place is the accepted one.
-    void AcceptChanges(xmlNode* root, bool records) {
+    void AcceptChanges(Part& part, xmlNode* root, bool records) {
         if (!root) return;
         std::vector<xmlNode*> gone;
         WalkBelow(root, [&](const xmlNode* c) {
@@ -1754,24 +1784,13 @@ private:
             return c->type == XML_ELEMENT_NODE;
         });
         for (xmlNode* n : gone) {
+            part.Edit().Removed(n);
             xmlUnlinkNode(n);
             m_trash.push_back(n);
         }
     }
 
-    static bool Serialize(xmlDoc* doc, std::string& out) {
-        xmlChar* buffer = nullptr;
-        int size = 0;
-        xmlDocDumpMemoryEnc(doc, &buffer, &size, "UTF-8");
-        if (!buffer) return false;
-        out.assign(reinterpret_cast<const char*>(buffer), static_cast<size_t>(size));
-        xmlFree(buffer);
-        return true;
-    }
-
-    Part m_content;
-    Part m_styles;
-    std::map<std::string, Part> m_objects;  // by folder
+    std::map<std::string, Part> m_parts;  // by name: content.xml, styles.xml, a chart's content.xml
     std::vector<xmlNode*> m_trash;
 };
 
@@ -1783,7 +1802,11 @@ bool IsOdtArchive(const PartSource& zip) {
     return zip.Has("content.xml");
 }
 
-int32_t ReadOdt(const PartSource& zip, Document& doc) {
+namespace {
+
+// Reads an OpenDocument text; with `keep`, for writing back into it: every
+// part read stays there whole with its bytes and its numbered paragraphs.
+int32_t ReadOdtPackage(const PartSource& zip, Document& doc, OdtKept* keep) {
     doc = Document{};
     std::string bytes;
     if (!zip.Has("content.xml")) return MDF_NOMAINPART;
@@ -1817,6 +1840,7 @@ int32_t ReadOdt(const PartSource& zip, Document& doc) {
     // The tree outlives the walker, which may keep elements of it.
     XmlDocPtr content;
     OdtWalker walker(zip, pageStyles, doc);
+    walker.Keep(keep);
     if (stylesDoc) {
         const xmlNode* root = xmlDocGetRootElement(stylesDoc.get());
         pageStyles.ReadStyles(Child(root, kOffice, "automatic-styles"));
@@ -1827,21 +1851,37 @@ int32_t ReadOdt(const PartSource& zip, Document& doc) {
     // then freed, so that the tree never holds the whole text; the
     // automatic styles, which come before the body, are read when the text
     // begins.
-    bool inText = false;
-    const int32_t parsed = ParseXmlInPieces(bytes, content, [&](xmlDoc& tree, bool last) {
-        const xmlNode* root = xmlDocGetRootElement(&tree);
-        if (!IsElement(root, kOffice, "document-content")) return;
-        xmlNode* text = const_cast<xmlNode*>(Child(Child(root, kOffice, "body"), kOffice, "text"));
-        if (!text) return;
-        if (!inText) {
-            styles.ReadFontFaces(Child(root, kOffice, "font-face-decls"));
-            styles.ReadStyles(Child(root, kOffice, "automatic-styles"));
-            inText = true;
-        }
-        TakeChildren(text, last, [&walker](XmlNodePtr element) { walker.BodyElement(std::move(element)); });
-    });
-    if (parsed != MDF_OK) return parsed;
-    if (!inText) return MDF_INVALIDFILEFORMAT;
+    if (keep) {
+        // Read whole, to be written into.
+        if (const int32_t code = ParseXml(bytes, content); code != MDF_OK) return code;
+        const xmlNode* root = xmlDocGetRootElement(content.get());
+        const xmlNode* text = IsElement(root, kOffice, "document-content")
+                                  ? Child(Child(root, kOffice, "body"), kOffice, "text")
+                                  : nullptr;
+        if (!text) return MDF_INVALIDFILEFORMAT;
+        styles.ReadFontFaces(Child(root, kOffice, "font-face-decls"));
+        styles.ReadStyles(Child(root, kOffice, "automatic-styles"));
+        walker.Text(text);
+        OdtKept::PartTree& kept = keep->parts["content.xml"];
+        kept.bytes = std::move(bytes);
+        kept.tree = std::move(content);
+    } else {
+        bool inText = false;
+        const int32_t parsed = ParseXmlInPieces(bytes, content, [&](xmlDoc& tree, bool last) {
+            const xmlNode* root = xmlDocGetRootElement(&tree);
+            if (!IsElement(root, kOffice, "document-content")) return;
+            xmlNode* text = const_cast<xmlNode*>(Child(Child(root, kOffice, "body"), kOffice, "text"));
+            if (!text) return;
+            if (!inText) {
+                styles.ReadFontFaces(Child(root, kOffice, "font-face-decls"));
+                styles.ReadStyles(Child(root, kOffice, "automatic-styles"));
+                inText = true;
+            }
+            TakeChildren(text, last, [&walker](XmlNodePtr element) { walker.BodyElement(std::move(element)); });
+        });
+        if (parsed != MDF_OK) return parsed;
+        if (!inText) return MDF_INVALIDFILEFORMAT;
+    }
     std::string().swap(bytes);
     if (stylesDoc) {
         walker.UseStyles(pageStyles);
@@ -1861,8 +1901,17 @@ int32_t ReadOdt(const PartSource& zip, Document& doc) {
             if (title) doc.name = Utf8ToCp1252(TextOf(title)).substr(0, 255);
         }
     }
+    if (keep && stylesDoc) {
+        OdtKept::PartTree& kept = keep->parts["styles.xml"];
+        kept.bytes = std::move(stylesBytes);
+        kept.tree = std::move(stylesDoc);
+    }
     return MDF_OK;
 }
+
+}  // namespace
+
+int32_t ReadOdt(const PartSource& zip, Document& doc) { return ReadOdtPackage(zip, doc, nullptr); }
 
 int32_t WriteOdt(const Document& doc, std::string& out) { return OdtWriter(doc).Write(out); }
 
@@ -1874,12 +1923,13 @@ class OdtWalk : public PackageWalk {
 public:
     int32_t Read(const std::string& skeleton, Document& doc) override {
         ZipReader zip;
+        m_kept = OdtKept{};
         if (zip.Open(skeleton) != MDF_OK || !zip.Has("content.xml")) return MDF_PACKAGEUNUSABLE;
-        return ReadOdt(zip, doc);
+        return ReadOdtPackage(zip, doc, &m_kept);
     }
     int32_t Write(const std::string& skeleton, const std::vector<Placement>& plan, std::string& out,
                   std::vector<std::string>& missed) override {
-        return OdtPackageWriter().Write(skeleton, plan, out, missed);
+        return OdtPackageWriter().Write(skeleton, plan, m_kept, out, missed);
     }
     bool Check(const std::string& written) override {
         ZipReader zip;
@@ -1889,6 +1939,9 @@ public:
                ParseXml(bytes, tree) == MDF_OK &&
                IsElement(xmlDocGetRootElement(tree.get()), kOffice, "document-content");
     }
+
+private:
+    OdtKept m_kept;  // the skeleton as the reader read it
 };
 
 }  // namespace

@@ -9,13 +9,30 @@
 
 namespace mdfconv {
 
+bool SameFormat(const Format& a, const Format& b) {
+    Format x = a, y = b;
+    if (x.face.empty() || y.face.empty()) x.face = y.face;
+    if (x.halfPoints == 0 || y.halfPoints == 0) x.halfPoints = y.halfPoints;
+    return x == y;
+}
+
+bool SameRuns(const Paragraph& a, const Paragraph& b) {
+    return a.runs.size() == b.runs.size() &&
+           std::equal(a.runs.begin(), a.runs.end(), b.runs.begin(), [](const Run& x, const Run& y) {
+               return x.kind == y.kind && x.text == y.text && SameFormat(x.format, y.format) && x.object == y.object &&
+                      x.item == y.item;
+           });
+}
+
 std::vector<Placement> PlanWriteBack(const Document& doc, const Document& places, WriteBackReport& report) {
     std::vector<Placement> plan;
+    std::vector<const Paragraph*> read;  // per placement: the paragraph read there
     std::map<std::string, size_t> at;  // anchor: its placement
     for (const Paragraph& p : places.paragraphs) {
         if (p.anchor.empty() || at.count(p.anchor)) continue;
         at.emplace(p.anchor, plan.size());
         plan.push_back(Placement{p.anchor, {}});
+        read.push_back(&p);
     }
     Placement* last = nullptr;
     for (const Paragraph& p : doc.paragraphs) {
@@ -37,8 +54,11 @@ std::vector<Placement> PlanWriteBack(const Document& doc, const Document& places
         }
         last->texts.push_back(&p);
     }
-    for (const Placement& place : plan)
+    for (size_t i = 0; i < plan.size(); ++i) {
+        Placement& place = plan[i];
         if (place.texts.empty()) ++report.emptied;
+        place.unchanged = place.texts.size() == 1 && SameRuns(*place.texts.front(), *read[i]);
+    }
     return plan;
 }
 

@@ -27,7 +27,9 @@
 // paragraphs that go there (its own, then those the project split off or
 // added after it, each on a line of its own), empties the places whose
 // paragraph the project deleted or merged into another, counts the
-// paragraphs that name no place, and checks the file written. A format
+// paragraphs that name no place, and checks the file written. A place whose
+// paragraph is the one read there is left as it is, so that a document
+// exported with nothing translated is its original byte for byte. A format
 // supplies only its walk (PackageWalk): read the skeleton as on import,
 // write the planned paragraphs into their places, check the result.
 #include "platform/convert/Document.h"
@@ -51,6 +53,9 @@ struct Placement {
     // place is emptied of its text; what it keeps as it is (pictures,
     // fields, marks) stays.
     std::vector<const Paragraph*> texts;
+    // The place's one paragraph is the one the reader read there, run for
+    // run: the walk leaves the place as it is, byte for byte.
+    bool unchanged = false;
 };
 
 // What a write-back could not do as asked; the file is written.
@@ -94,8 +99,17 @@ public:
 
 // The plan of a write-back: the document's paragraphs grouped by the places
 // the skeleton's reading (`places`, in order) names, in that order, every
-// place present once.
+// place present once, and marked unchanged where the place's paragraph is
+// the one read there.
 std::vector<Placement> PlanWriteBack(const Document& doc, const Document& places, WriteBackReport& report);
+
+// Whether two formats are the same as a write-back sees them: a face or a
+// size that one of them leaves unsaid (MDF gives a run the face and size of
+// its paragraph's style) is the other's.
+bool SameFormat(const Format& a, const Format& b);
+// Whether two paragraphs hold the same runs: the same text, objects and
+// formats (SameFormat), in the same pieces.
+bool SameRuns(const Paragraph& a, const Paragraph& b);
 
 // The look numbers (Format::look) of a paragraph's runs: `keys` holds, per
 // run in the walk's order, a text of the run's own properties that is

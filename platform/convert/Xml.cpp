@@ -7,6 +7,7 @@
 #include <libxml/SAX2.h>
 #include <libxml/entities.h>
 #include <libxml/parser.h>
+#include <libxml/xmlIO.h>
 #include <libxml/xmlerror.h>
 
 #include <algorithm>
@@ -276,6 +277,192 @@ const xmlNode* Child(const xmlNode* node, const char* ns, const char* name) {
         if (IsElement(c, ns, name)) return c;
     }
     return nullptr;
+}
+
+namespace {
+
+// The qualified name of an element as its tags write it.
+bool SameName(const xmlNode* element, std::string_view name) {
+    const std::string_view local(reinterpret_cast<const char*>(element->name));
+    if (element->ns && element->ns->prefix) {
+        const std::string_view prefix(reinterpret_cast<const char*>(element->ns->prefix));
+        return name.size() == prefix.size() + 1 + local.size() && name.substr(0, prefix.size()) == prefix &&
+               name[prefix.size()] == ':' && name.substr(prefix.size() + 1) == local;
+    }
+    return name == local;
+}
+
+}  // namespace
+
+XmlPartEdit::XmlPartEdit(std::string_view bytes, xmlDoc* tree) : m_bytes(bytes), m_tree(tree) { Locate(); }
+
+// Finds each element's bytes: a scan of the part's tags in order (comments,
+// processing instructions and character data skipped; quoted attribute
+// values may hold ">"), paired with the tree's elements in document order.
+// A document type declaration, a tag that does not close, or elements that
+// do not pair up name for name leave the part to be written whole.
+void XmlPartEdit::Locate() {
+    const std::string_view b = m_bytes;
+    std::vector<std::pair<std::size_t, std::size_t>> names;  // of each span's tag
+    std::vector<std::size_t> open;
+    auto fail = [this]() {
+        m_whole = true;
+        m_spans.clear();
+        m_index.clear();
+    };
+    for (std::size_t i = b.find('<'); i != std::string_view::npos; i = b.find('<', i)) {
+        auto skipTo = [&](std::string_view end) {
+            const std::size_t at = b.find(end, i);
+            return at == std::string_view::npos ? at : at + end.size();
+        };
+        std::size_t next;
+        if (b.compare(i, 4, "<!--") == 0) {
+            next = skipTo("-->");
+        } else if (b.compare(i, 9, "<![CDATA[") == 0) {
+            next = skipTo("]]>");
+        } else if (b.compare(i, 2, "<?") == 0) {
+            next = skipTo("?>");
+        } else if (b.compare(i, 2, "<!") == 0) {
+            return fail();  // a document type, which may declare entities
+        } else {
+            const bool closing = b.compare(i, 2, "</") == 0;
+            std::size_t at = i + (closing ? 2 : 1);
+            const std::size_t name = at;
+            while (at < b.size() && b[at] != '>' && b[at] != '/' && b[at] != ' ' && b[at] != '\t' &&
+                   b[at] != '\n' && b[at] != '\r')
+                ++at;
+            const std::size_t nameEnd = at;
+            char quote = 0;
+            for (; at < b.size(); ++at) {
+                if (quote) {
+                    if (b[at] == quote) quote = 0;
+                } else if (b[at] == '"' || b[at] == '\'') {
+                    quote = b[at];
+                } else if (b[at] == '>') {
+                    break;
+                }
+            }
+            if (at >= b.size()) return fail();
+            next = at + 1;
+            if (closing) {
+                if (open.empty()) return fail();
+                Span& span = m_spans[open.back()];
+                span.inner = i;
+                span.end = next;
+                open.pop_back();
+            } else {
+                Span span;
+                span.begin = i;
+                span.inner = span.end = next;
+                m_spans.push_back(span);
+                names.emplace_back(name, nameEnd - name);
+                if (b[at - 1] != '/') open.push_back(m_spans.size() - 1);
+            }
+        }
+        if (next == std::string_view::npos) return fail();
+        i = next;
+    }
+    if (!open.empty()) return fail();
+    std::size_t n = 0;
+    bool paired = true;
+    auto pair = [&](const xmlNode* c) {
+        if (c->type != XML_ELEMENT_NODE) return true;
+        if (n >= m_spans.size() || !SameName(c, b.substr(names[n].first, names[n].second))) paired = false;
+        else m_index.emplace_back(c, n++);
+        return paired;
+    };
+    const xmlNode* root = xmlDocGetRootElement(m_tree);
+    if (root && pair(root)) WalkBelow(root, pair);
+    if (!root || !paired || n != m_spans.size()) return fail();
+    std::sort(m_index.begin(), m_index.end());
+}
+
+bool XmlPartEdit::Find(const xmlNode* element, Span& span) {
+    if (m_whole) return false;
+    const auto it = std::lower_bound(m_index.begin(), m_index.end(), std::make_pair(element, std::size_t{0}));
+    if (it == m_index.end() || it->first != element) {
+        // An element the writer made is written with the element around it
+        // that changed; one outside any is no place of the part.
+        for (const xmlNode* up = element->parent; up; up = up->parent)
+            if (m_changed.count(up)) return false;
+        m_whole = true;
+        return false;
+    }
+    span = m_spans[it->second];
+    return true;
+}
+
+void XmlPartEdit::Changed(const xmlNode* element) {
+    Span span;
+    if (!Find(element, span)) return;
+    m_edits.push_back(Edit{span.begin, span.end, element, m_edits.size()});
+    m_changed.insert(element);
+}
+
+void XmlPartEdit::Removed(const xmlNode* element) {
+    Span span;
+    if (Find(element, span)) m_edits.push_back(Edit{span.begin, span.end, nullptr, m_edits.size()});
+}
+
+void XmlPartEdit::Appended(const xmlNode* parent, const xmlNode* child) {
+    Span span;
+    if (!Find(parent, span)) return;
+    // An empty element ("<a/>") has no end tag to write before.
+    if (span.inner != span.end) {
+        m_edits.push_back(Edit{span.inner, span.inner, child, m_edits.size()});
+    } else {
+        m_edits.push_back(Edit{span.begin, span.end, parent, m_edits.size()});
+        m_changed.insert(parent);
+    }
+}
+
+bool DumpNode(xmlDoc* tree, const xmlNode* node, std::string& out) {
+    xmlOutputBufferPtr buffer = xmlAllocOutputBuffer(nullptr);
+    if (!buffer) return false;
+    xmlNodeDumpOutput(buffer, tree, const_cast<xmlNode*>(node), 0, 0, "UTF-8");
+    xmlOutputBufferFlush(buffer);
+    const bool ok = buffer->error == 0;
+    if (ok) out.append(reinterpret_cast<const char*>(xmlOutputBufferGetContent(buffer)), xmlOutputBufferGetSize(buffer));
+    xmlOutputBufferClose(buffer);
+    return ok;
+}
+
+int32_t XmlPartEdit::Write(std::string& out) const {
+    out.clear();
+    if (m_whole) {
+        xmlChar* text = nullptr;
+        int size = 0;
+        xmlDocDumpMemoryEnc(m_tree, &text, &size, "UTF-8");
+        if (!text || size <= 0) {
+            xmlFree(text);
+            return MDF_WRITEFAILED;
+        }
+        out.assign(reinterpret_cast<const char*>(text), static_cast<std::size_t>(size));
+        xmlFree(text);
+        return MDF_OK;
+    }
+    // In the part's order; an edit inside one already made (a paragraph in
+    // a text box of a paragraph written anew) is part of that one.
+    std::vector<Edit> edits = m_edits;
+    std::sort(edits.begin(), edits.end(), [](const Edit& a, const Edit& b) {
+        return a.begin != b.begin ? a.begin < b.begin : a.end != b.end ? a.end > b.end : a.order < b.order;
+    });
+    std::size_t at = 0;
+    std::size_t coveredBegin = 0, coveredEnd = 0;  // the last replaced range
+    for (const Edit& e : edits) {
+        const bool inside = coveredEnd > coveredBegin && e.begin >= coveredBegin && e.end <= coveredEnd &&
+                            !(e.begin == e.end && e.begin == coveredEnd);
+        if (inside || e.begin < at) continue;
+        out.append(m_bytes.substr(at, e.begin - at));
+        if (e.node && !DumpNode(m_tree, e.node, out)) return MDF_WRITEFAILED;
+        at = e.end;
+        if (e.end > e.begin) {
+            coveredBegin = e.begin;
+            coveredEnd = e.end;
+        }
+    }
+    out.append(m_bytes.substr(at));
+    return MDF_OK;
 }
 
 std::string XmlEscape(std::string_view cp1252) {

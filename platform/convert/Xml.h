@@ -7,8 +7,11 @@
 #include <cstdint>
 #include <functional>
 #include <memory>
+#include <set>
 #include <string>
 #include <string_view>
+#include <utility>
+#include <vector>
 
 namespace mdfconv {
 
@@ -121,6 +124,59 @@ void WalkBelow(const xmlNode* node, Visit visit) {
         c = c->next;
     }
 }
+
+// A copy of an XML part in which only the elements that changed are written
+// anew: every other byte (the declaration, white space between elements,
+// how attributes are quoted, entity references, namespace declarations)
+// stays as the part had it. The writer says which elements it changes,
+// removes or adds to, before it touches them; the bytes of each such element
+// (from its "<" to the end of its end tag) are then replaced by what the
+// tree holds. A part whose elements cannot be found one for one in its bytes
+// (an entity that expands to markup) is written whole from its tree.
+class XmlPartEdit {
+public:
+    // `bytes`, which must outlive the edit, are what `tree` was parsed from;
+    // the tree is as parsed, unchanged yet.
+    XmlPartEdit(std::string_view bytes, xmlDoc* tree);
+    // The element's bytes are written anew from the tree. An element the
+    // writer made, inside one said to change, needs no word.
+    void Changed(const xmlNode* element);
+    // The element goes (said before it is unlinked).
+    void Removed(const xmlNode* element);
+    // `child` was added as the last child of `parent`: its bytes go before
+    // the parent's end tag.
+    void Appended(const xmlNode* parent, const xmlNode* child);
+    // Whether anything was said to change.
+    bool Changes() const { return !m_edits.empty() || m_whole; }
+    // The part's bytes: 0, or MDF_WRITEFAILED when the tree cannot be
+    // written.
+    [[nodiscard]] int32_t Write(std::string& out) const;
+
+private:
+    struct Span {
+        std::size_t begin = 0, end = 0;  // from "<" to after ">"
+        std::size_t inner = 0;           // where the end tag begins (end for an empty element)
+    };
+    struct Edit {
+        std::size_t begin = 0, end = 0;
+        const xmlNode* node = nullptr;  // written from the tree; null: removed
+        std::size_t order = 0;
+    };
+    bool Find(const xmlNode* element, Span& span);
+    void Locate();
+
+    std::string_view m_bytes;
+    xmlDoc* m_tree;
+    bool m_whole = false;  // the part is written whole from its tree
+    std::vector<Span> m_spans;                                  // in document order
+    std::vector<std::pair<const xmlNode*, std::size_t>> m_index;  // element: its span, by element
+    std::vector<Edit> m_edits;
+    std::set<const xmlNode*> m_changed;  // written anew from the tree
+};
+
+// The bytes of a node as XML (UTF-8), as a part written from its tree would
+// hold them: false when libxml2 cannot write it.
+bool DumpNode(xmlDoc* tree, const xmlNode* node, std::string& out);
 
 // UTF-8 text of the document (Windows-1252 with escapes, Codepage.h)
 // escaped for XML character data and attribute values; characters XML

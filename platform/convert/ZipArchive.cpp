@@ -216,6 +216,14 @@ zip_int64_t LastEntryNamed(zip_t* archive, const std::string& name) {
 
 int32_t ReplaceParts(std::string_view original, const std::map<std::string, std::string>& parts, std::string& out) {
     out.clear();
+    // Nothing to replace: the archive as it is, byte for byte, once it
+    // reads as one.
+    if (parts.empty()) {
+        ZipReader check;
+        if (check.Open(original) != MDF_OK) return MDF_OUTOFDATA;
+        out.assign(original);
+        return MDF_OK;
+    }
     zip_source_t* target = nullptr;
     int32_t code = MDF_OK;
     zip_t* archive = OpenForWriting(original, 0, target, code);

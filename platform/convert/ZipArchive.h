@@ -77,7 +77,8 @@ private:
 // A copy of the archive `original` in which the named parts hold the given
 // bytes (each compressed anew): every other part, and the order of all, stay
 // as they were, their data copied as stored. A name listed more than once
-// has its last entry replaced, the one office programs and ZipReader read. 0; MDF_OUTOFDATA when the
+// has its last entry replaced, the one office programs and ZipReader read.
+// With no parts to replace, the copy is the original byte for byte. 0; MDF_OUTOFDATA when the
 // original is not a readable archive; MDF_WRITEFAILED when the copy cannot
 // be made.
 [[nodiscard]] int32_t ReplaceParts(std::string_view original, const std::map<std::string, std::string>& parts,

@@ -110,21 +110,6 @@ std::vector<std::string> Paragraphs(const std::string& package, const char* part
     return out;
 }
 
-
-// A part as libxml2 writes it, so that parts compare by what they hold, not
-// by how their writer spelt it (quotes, apostrophes).
-std::string Normalized(const std::string& xml) {
-    mdfconv::XmlDocPtr doc;
-    EXPECT_EQ(mdfconv::ParseXml(xml, doc), MDF_OK);
-    if (!doc) return std::string();
-    xmlChar* buffer = nullptr;
-    int size = 0;
-    xmlDocDumpMemoryEnc(doc.get(), &buffer, &size, "UTF-8");
-    std::string out(reinterpret_cast<const char*>(buffer), static_cast<size_t>(size));
-    xmlFree(buffer);
-    return out;
-}
-
 // A translation that writes every word in capitals, code (a field's text
 // among it) as it is.
 void Capitals(Paragraph& p) {
@@ -243,7 +228,7 @@ TEST(OdtWriteBack, ParagraphsTakeTheirTranslation) {
 
 // The LibreOffice fixture, "translated" into capitals and written back:
 // every part but the two of the text byte for byte as it was, the styles of
-// both parts as they were, every element of the layout (page layouts,
+// both parts byte for byte as they were, every element of the layout (page layouts,
 // master pages, sections, tables, merged cells, fields, comments, frames,
 // shapes, notes, the table of contents) as many as before, the text in
 // capitals everywhere it was read, and the file read again is the
@@ -270,7 +255,7 @@ TEST(OdtWriteBack, LibreOfficeDocumentComesBackWhole) {
         const size_t a = xml.find(from);
         return a == std::string::npos ? std::string() : xml.substr(a, xml.find(to, a) - a);
     };
-    const std::string before = Normalized(Part(source, "content.xml")) + Normalized(Part(source, "styles.xml"));
+    const std::string before = Part(source, "content.xml") + Part(source, "styles.xml");
     const std::string after = Part(out, "content.xml") + Part(out, "styles.xml");
     for (const char* section : {"<office:automatic-styles", "<office:styles", "<office:font-face-decls"})
         EXPECT_EQ(between(after, section, "</" + std::string(section + 1)),
