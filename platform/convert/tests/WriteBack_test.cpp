@@ -3,11 +3,15 @@
 // cannot be placed, and what a damaged or unusable original gives.
 #include "platform/convert/WriteBack.h"
 
+#include "documents/MdfConvertFile.h"
+#include "documents/Sentence.h"
+#include "documents/VmListMDF.h"
 #include "platform/convert/Detect.h"
 #include "platform/convert/DocxFormat.h"
 #include "platform/convert/MdfErrors.h"
 #include "platform/convert/MdfFormat.h"
 #include "platform/convert/OdtFormat.h"
+#include "platform/convert/ZipArchive.h"
 #include "platform/convert/tests/ConvertTestSupport.h"
 #include "platform/os/tests/ScratchDir.h"
 
@@ -15,9 +19,11 @@
 
 #include <algorithm>
 #include <cctype>
+#include <cstdint>
 #include <filesystem>
 #include <map>
 #include <string>
+#include <utility>
 #include <vector>
 
 namespace {
@@ -217,17 +223,25 @@ TEST(WriteBack, WritesThePlanOrSaysWhyNot) {
 // unchanged in its words places every paragraph, empties none, and reads
 // again as it was read; translated into capitals it reads again as the
 // translation, paragraph by paragraph in its places.
-TEST(WriteBack, ReaderAndWriterAgreeOnEveryOfficeFixture) {
+// The Word and OpenDocument files of the tests, with their format.
+std::vector<std::pair<std::filesystem::path, FileFormat>> OfficeFixtures() {
+    std::vector<std::pair<std::filesystem::path, FileFormat>> files;
     const std::filesystem::path data = std::filesystem::path(QZ_SOURCE_DIR) / "engine/tests/data";
-    int files = 0;
     for (const auto& entry : std::filesystem::recursive_directory_iterator(data)) {
         const std::string ext = entry.path().extension().string();
-        if (ext != ".docx" && ext != ".odt") continue;
-        SCOPED_TRACE(entry.path().string());
+        if (ext == ".docx" || ext == ".odt") files.emplace_back(entry.path(), ext == ".docx" ? FileFormat::Docx : FileFormat::Odt);
+    }
+    std::sort(files.begin(), files.end());
+    return files;
+}
+
+TEST(WriteBack, ReaderAndWriterAgreeOnEveryOfficeFixture) {
+    int files = 0;
+    for (const auto& [path, format] : OfficeFixtures()) {
+        SCOPED_TRACE(path.string());
         ++files;
-        const FileFormat format = ext == ".docx" ? FileFormat::Docx : FileFormat::Odt;
         Document doc;
-        ASSERT_EQ(mdfconv::ReadDocument(format, qztest::ScratchDir::Read(entry.path().string()), doc), MDF_OK);
+        ASSERT_EQ(mdfconv::ReadDocument(format, qztest::ScratchDir::Read(path.string()), doc), MDF_OK);
         // The headings' text, which a Word file's contents entries take in
         // their translation.
         std::map<std::string, std::string> headings;
@@ -274,6 +288,67 @@ TEST(WriteBack, ReaderAndWriterAgreeOnEveryOfficeFixture) {
         }
     }
     EXPECT_GE(files, 10);
+}
+
+// The office files of the tests exported with nothing translated, through
+// MDF as a project carries them and through a project file as the program
+// saves one: the package is the original byte for byte, every part of it.
+class UntranslatedExportTest : public ::testing::Test {
+protected:
+    static void SetUpTestSuite() {
+        SetMdfConvertLibraryForTest((std::filesystem::path(QZ_PROGRAM_DIR) / kMdfConvertLibrary).string());
+    }
+    static void TearDownTestSuite() { SetMdfConvertLibraryForTest(""); }
+    std::string Path(const std::string& name) const { return (std::filesystem::path(m_dir.Path()) / name).string(); }
+    qztest::ScratchDir m_dir;
+};
+
+TEST_F(UntranslatedExportTest, OfficeFixturesComeBackAsTheyWere) {
+    int files = 0;
+    for (const auto& [path, format] : OfficeFixtures()) {
+        SCOPED_TRACE(path.string());
+        ++files;
+        const std::string original = qztest::ScratchDir::Read(path.string());
+        Document doc;
+        ASSERT_EQ(mdfconv::ReadDocument(format, original, doc), MDF_OK);
+        Document back;
+        ASSERT_EQ(mdfconv::ReadMdf(mdfconv::WriteMdf(doc), back), MDF_OK);
+        std::string out;
+        mdfconv::WriteBackReport report;
+        ASSERT_EQ(mdfconv::WriteDocument(format, back, out, report), MDF_OK);
+        EXPECT_TRUE(out == original) << "through MDF: " << out.size() << " bytes, the original " << original.size();
+
+        const std::string ext = path.extension().string();
+        const std::string source = Path("source" + ext), target = Path("target" + ext);
+        std::filesystem::copy_file(path, source, std::filesystem::copy_options::overwrite_existing);
+        CVmListMDF project;
+        project.ImportDocument(CStringDyn(source.c_str()));
+        ASSERT_EQ(project.TakeError(), 0);
+        project.SaveAs(CStringDyn(Path("p.mtp").c_str()));
+        ASSERT_EQ(project.TakeError(), 0);
+        CVmListMDF loaded;
+        std::int32_t from = 0, to = 0;
+        loaded.Load(CStringDyn(Path("p.mtp").c_str()), from, to);
+        loaded.ReadData(false);
+        ASSERT_EQ(loaded.TakeError(), 0);
+        loaded.ExportDocument(kTextTranslation, CStringDyn(target.c_str()), CStringDyn());
+        ASSERT_EQ(loaded.TakeError(), 0);
+        const std::string exported = qztest::ScratchDir::Read(target);
+        EXPECT_TRUE(exported == original) << "through a project: " << exported.size() << " bytes";
+        // Part by part, for the message.
+        mdfconv::ZipReader a, b;
+        ASSERT_EQ(a.Open(original), MDF_OK);
+        ASSERT_EQ(b.Open(exported), MDF_OK);
+        for (const char* part : {"word/document.xml", "word/footnotes.xml", "word/footer1.xml", "word/comments.xml",
+                                 "content.xml", "styles.xml"}) {
+            std::string x, y;
+            if (!a.Has(part)) continue;
+            ASSERT_EQ(a.Read(part, x), MDF_OK);
+            ASSERT_EQ(b.Read(part, y), MDF_OK) << part;
+            EXPECT_TRUE(x == y) << part << ": " << y.size() << " bytes, the original " << x.size();
+        }
+    }
+    EXPECT_GE(files, 12);
 }
 
 }  // namespace
