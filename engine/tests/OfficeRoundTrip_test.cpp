@@ -220,47 +220,95 @@ std::map<std::string, std::string> WordsByLook(const std::string& file, bool wor
     return words;
 }
 
-// LibreOffice writes a paragraph whose words differ only in colour,
-// highlight and font as a .docx and an .odt; translated, each coloured,
-// highlighted or differently set word's translation comes back in its own
-// look, wherever the translation puts it.
+// The text of each link of a written file, in order: the runs inside a
+// Word file's hyperlinks, an OpenDocument's text:a elements.
+std::vector<std::string> LinkTexts(const std::string& file, bool word) {
+    std::vector<std::string> links;
+    const std::string xml = Part(qztest::ScratchDir::Read(file), word ? "word/document.xml" : "content.xml");
+    const std::regex link(word ? "<w:hyperlink [^>]*>(.*?)</w:hyperlink>" : "<text:a [^>]*>(.*?)</text:a>");
+    const std::regex text(word ? "<w:t[^>]*>([^<]*)</w:t>" : ">([^<]*)<");
+    for (auto l = std::sregex_iterator(xml.begin(), xml.end(), link); l != std::sregex_iterator(); ++l) {
+        const std::string inner = "<>" + (*l)[1].str() + "<>";
+        std::string shown;
+        for (auto t = std::sregex_iterator(inner.begin(), inner.end(), text); t != std::sregex_iterator(); ++t)
+            shown += (*t)[1];
+        links.push_back(shown);
+    }
+    return links;
+}
+
+std::vector<std::string> Split(const std::string& text, char mark) {
+    std::vector<std::string> out;
+    size_t at = 0;
+    for (size_t end; (end = text.find(mark, at)) != std::string::npos; at = end + 1) out.push_back(text.substr(at, end - at));
+    if (at < text.size()) out.push_back(text.substr(at));
+    return out;
+}
+
+// LibreOffice writes paragraphs whose words differ only in colour,
+// highlight and font as a .docx and an .odt; translated into Spanish and
+// into German, where the translation moves words around them and around a
+// link, each such word's translation comes back in its own look and alone:
+// the blank or the end mark after it keeps the paragraph's look, and no
+// word takes a look it did not have. Each link stays one link around the
+// translation of its words.
 TEST_F(OfficeRoundTripTest, EachWordKeepsItsLook) {
-    const std::string flat = Path("looks.fodt");
-    fs::copy_file(std::string(QZ_TEST_DATA_DIR) + "/office/looks.fodt", flat);
-    ASSERT_TRUE(RunTool({"soffice", "--headless", "-env:UserInstallation=file://" + Path("profile"), "--convert-to",
-                         "docx", "--outdir", Path("made"), flat}));
-    ASSERT_TRUE(RunTool({"soffice", "--headless", "-env:UserInstallation=file://" + Path("profile"), "--convert-to",
-                         "odt", "--outdir", Path("made"), flat}));
-    for (const bool word : {true, false}) {
-        const std::string ext = word ? "docx" : "odt";
-        SCOPED_TRACE(ext);
-        const std::string source = Path("made/looks." + ext), output = Path("looks-es." + ext);
-        EXPECT_EQ(Translate(source, output), 0);
-        const std::map<std::string, std::string> before = WordsByLook(source, word), after = WordsByLook(output, word);
-        std::string table = "| looks." + ext + " look | source | output |\n|---|---|---|\n";
-        for (const auto& [look, text] : before)
-            table += "| " + look + " | " + text + " | " + (after.count(look) ? after.at(look) : "(none)") + " |\n";
-        std::printf("%s", table.c_str());
-        // Four looks in the source, each on one word.
-        ASSERT_EQ(before.size(), 4u) << table;
-        ASSERT_EQ(after.size(), 4u) << table;
-        const std::map<std::string, std::string> translations = {
-            {"red|", "rojo|"}, {"blue|", "azul|"}, {"old|", "viejo|"}, {"new|", "nuevo|"}};
-        // The end mark and a blank may join the word before them, in its
-        // run or in a run of their own in its look.
-        auto bare = [](std::string text) {
-            text.erase(std::remove_if(text.begin(), text.end(), [](char c) { return c == ' ' || c == '.'; }),
-                       text.end());
-            for (size_t empty; (empty = text.find("||")) != std::string::npos;) text.erase(empty, 1);
-            return text;
-        };
-        for (const auto& [look, text] : before) {
-            ASSERT_TRUE(translations.count(text)) << text;
-            EXPECT_EQ(bare(after.at(look)), translations.at(text)) << look;
+    struct Case {
+        const char* fixture;
+        int32_t target;
+        // Each coloured, highlighted or other word, and how its
+        // translation begins.
+        std::map<std::string, std::string> translations;
+    } const cases[] = {
+        {"looks", qztest::kSpanishId, {{"red", "roj"}, {"blue", "azul"}, {"old", "viej"}, {"new", "nuev"}}},
+        {"reordered", qztest::kSpanishId, {{"red", "roj"}, {"old", "viej"}, {"yellow", "amarill"}, {"new", "nuev"}}},
+        {"reordered", qztest::kGermanId, {{"red", "rot"}, {"old", "alt"}, {"yellow", "gelb"}, {"new", "neu"}}},
+    };
+    for (const Case& c : cases) {
+        const std::string name = c.fixture;
+        const std::string flat = Path(name + ".fodt");
+        if (!fs::exists(flat)) {
+            fs::copy_file(std::string(QZ_TEST_DATA_DIR) + "/office/" + name + ".fodt", flat);
+            for (const char* format : {"docx", "odt"})
+                ASSERT_TRUE(RunTool({"soffice", "--headless", "-env:UserInstallation=file://" + Path("profile"),
+                                     "--convert-to", format, "--outdir", Path("made"), flat}));
         }
-        // The Word file passes an archive check as written.
-        if (word) {
-            EXPECT_TRUE(RunTool({"unzip", "-tqq", output}));
+        m_engine->SelectPair(m_session, m_engine->FindPair(qztest::kEnglishId, c.target));
+        for (const bool word : {true, false}) {
+            const std::string ext = word ? "docx" : "odt";
+            SCOPED_TRACE(name + "." + ext + " into " + std::to_string(c.target));
+            const std::string source = Path("made/" + name + "." + ext);
+            const std::string output = Path(name + "-" + std::to_string(c.target) + "." + ext);
+            EXPECT_EQ(Translate(source, output), 0);
+            const std::map<std::string, std::string> before = WordsByLook(source, word), after = WordsByLook(output, word);
+            std::string table = "| " + name + "." + ext + " look | source | output |\n|---|---|---|\n";
+            for (const auto& [look, text] : before)
+                table += "| " + look + " | " + text + " | " + (after.count(look) ? after.at(look) : "(none)") + " |\n";
+            std::printf("%s", table.c_str());
+            ASSERT_EQ(before.size(), after.size()) << table;
+            for (const auto& [look, text] : before) {
+                ASSERT_TRUE(after.count(look)) << table;
+                const std::vector<std::string> words = Split(text, '|'), translated = Split(after.at(look), '|');
+                ASSERT_EQ(translated.size(), words.size()) << look;
+                for (size_t i = 0; i < words.size(); ++i) {
+                    ASSERT_TRUE(c.translations.count(words[i])) << words[i];
+                    // The word alone, nothing before or after it.
+                    EXPECT_EQ(translated[i].rfind(c.translations.at(words[i]), 0), 0u) << translated[i];
+                    EXPECT_EQ(translated[i].find_first_of(" .,;:\t"), std::string::npos) << translated[i];
+                }
+            }
+            // Each link once, around words of its own, no blank at its edge.
+            const std::vector<std::string> linksBefore = LinkTexts(source, word), linksAfter = LinkTexts(output, word);
+            ASSERT_EQ(linksAfter.size(), linksBefore.size());
+            for (const std::string& link : linksAfter) {
+                EXPECT_FALSE(link.empty());
+                EXPECT_NE(link.front(), ' ') << link;
+                EXPECT_NE(link.back(), ' ') << link;
+            }
+            // The Word file passes an archive check as written.
+            if (word) {
+                EXPECT_TRUE(RunTool({"unzip", "-tqq", output}));
+            }
         }
     }
 }

@@ -400,9 +400,14 @@ std::string RunLookKey(const xmlNode* run) {
 class TextRuns : public DocxInlineVisitor {
 public:
     std::vector<const xmlNode*> runs;
+    std::vector<size_t> lengths;  // of each run's text
 
-    void Text(const xmlNode* run, const xmlNode*, const xmlNode*) override {
-        if (runs.empty() || runs.back() != run) runs.push_back(run);
+    void Text(const xmlNode* run, const xmlNode* child, const xmlNode*) override {
+        if (runs.empty() || runs.back() != run) {
+            runs.push_back(run);
+            lengths.push_back(0);
+        }
+        lengths.back() += IsElement(child, kW, "t") ? TextOf(child).size() : 1;
     }
     void RunItem(int, const xmlNode*, const xmlNode*, const xmlNode*) override {}
     void ElementItem(int, const std::vector<const xmlNode*>&, const std::string&, const std::string&,
@@ -410,13 +415,14 @@ public:
 };
 
 // The look numbers of the text runs of paragraph `p`, walked from the
-// field state `fields` (a copy: the reader's own walk follows).
+// field state `fields` (a copy: the reader's own walk follows); the runs of
+// the paragraph's own look carry none.
 std::vector<int> DocxLooks(const xmlNode* p, DocxFieldState fields) {
     TextRuns walk;
     WalkDocxParagraph(p, fields, walk);
     std::vector<std::string> keys;
     for (const xmlNode* run : walk.runs) keys.push_back(RunLookKey(run));
-    return LookNumbers(keys);
+    return LookNumbers(keys, walk.lengths);
 }
 
 struct Place {
@@ -1456,6 +1462,7 @@ private:
         for (auto& [number, planned] : paragraphs) {
             DocxFieldState fields = planned.fields;
             WalkDocxParagraph(planned.p, fields, planned.original);
+            planned.original.looks = DocxLooks(planned.p, planned.fields);
             written.insert(planned.p);
         }
         // The headings' shown text and their translation, read before the
@@ -1615,6 +1622,7 @@ private:
         std::map<int, Item> items;
         std::vector<xmlNode*> markers;
         std::vector<const xmlNode*> runs;        // runs of text, in order
+        std::vector<int> looks;                  // of the runs, as the reader numbers them
         std::vector<const xmlNode*> hyperlinks;  // around text, in order
 
         std::set<int> leading;  // items before any text
@@ -1800,7 +1808,7 @@ private:
                 if (parent == p) linkParent = nullptr;
                 xmlNode* run = NewElement("r");
                 xmlAddChild(parent, run);
-                if (xmlNode* rPr = PropertiesFor(r.format, formats, runProps)) xmlAddChild(run, rPr);
+                if (xmlNode* rPr = PropertiesFor(r.format, formats, runProps, original.looks)) xmlAddChild(run, rPr);
                 AddText(run, r.text);
                 lastText = parent == p ? run : parent;
             }
@@ -1824,11 +1832,12 @@ private:
         }
     }
 
-    // Run properties for a translated run: those of an original run of the
-    // same format, else the first run's with bold, italic and underline set
+    // Run properties for a translated run: those of its look's run, or of
+    // an original run of the same format (of the paragraph's own look for
+    // text of none), else such a run's with bold, italic and underline set
     // as the format has them.
     xmlNode* PropertiesFor(const Format& wanted, const std::vector<std::pair<Format, const xmlNode*>>& formats,
-                           const std::vector<xmlNode*>& props) {
+                           const std::vector<xmlNode*>& props, const std::vector<int>& looks) {
         Format plain = wanted;
         plain.link.clear();
         plain.item = 0;
@@ -1841,12 +1850,31 @@ private:
             f.link.clear();
             if (SameFormat(f, plain)) return props[look - 1] ? CopyFor(props[look - 1], m_paragraph) : nullptr;
         }
+        // Text of no look of its own takes the paragraph's own look, never
+        // another's: a run of it of the format but for its face and size
+        // (the look's own, whatever font a word beside it gave the text).
+        // Text of a look whose run has another format takes a run of its
+        // format.
         for (size_t i = 0; i < formats.size(); ++i) {
+            const bool own = i >= looks.size() || looks[i] == 0;
+            if (look == 0 && !own) continue;
             Format f = formats[i].first;
             f.link.clear();
+            if (look == 0) {
+                f.face = plain.face;
+                f.halfPoints = plain.halfPoints;
+            }
             if (SameFormat(f, plain)) return props[i] ? CopyFor(props[i], m_paragraph) : nullptr;
         }
-        const size_t from = look >= 1 && look <= props.size() ? look - 1 : 0;
+        // Else the properties of the look's run, or of the paragraph's own
+        // look, with bold, italic, underline and raising set anew.
+        size_t from = look >= 1 && look <= props.size() ? look - 1 : 0;
+        for (size_t i = 0; look == 0 && i < looks.size() && i < props.size(); ++i) {
+            if (looks[i] == 0) {
+                from = i;
+                break;
+            }
+        }
         xmlNode* rPr = from < props.size() && props[from] ? CopyFor(props[from], m_paragraph) : NewElement("rPr");
         RemoveChildren(rPr, {"b", "i", "u", "vertAlign"});
         if (wanted.bold) InsertProperty(rPr, NewElement("b"));

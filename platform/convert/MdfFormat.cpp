@@ -734,8 +734,15 @@ void MdfWriter::Add(const Paragraph& p) {
         const Format& f = r.format;
         if (HasFont(cur) && !HasFont(f)) {
             // Back to the default font: end the character formatting
-            // and set again what stays on.
+            // and set again what stays on. What ends with it is said to
+            // end too, so that a reader carrying formatting word by word
+            // (the engine) sees a look or a switch end there rather than
+            // lose track of it.
             out += "<ec1>";
+            if (cur.bold && !f.bold) out += "<ca1l0>";
+            if (cur.italic && !f.italic) out += "<cb1l0>";
+            if (cur.underline && !f.underline) out += "<ck1n0000n0000>";
+            if (cur.look != 0 && f.look == 0) out += "<cR1" + Number4(0) + ">";
             cur = Format{};
         }
         if (f.bold != cur.bold) out += f.bold ? "<ca1l1>" : "<ca1l0>";

@@ -246,18 +246,47 @@ bool IsEndMarker(const xmlNode* c) {
 
 // The looks of a paragraph's text: the chains of named spans around each
 // piece of its text (text, blanks and tabs; outermost first), each chain
-// once in the order met. The reader and the writer walk alike, so that a
-// run's look (Format::look, from 1) names the same chain for both.
-void SpanChains(const xmlNode* node, std::vector<std::string>& chain, std::vector<std::vector<std::string>>& seen,
-                int depth = 0) {
-    auto note = [&]() {
-        if (std::find(seen.begin(), seen.end(), chain) == seen.end()) seen.push_back(chain);
-    };
+// once in the order met, with how much text it holds. The reader and the
+// writer walk alike, so that a run's look (Format::look, from 1) names the
+// same chain for both; the paragraph's own look, the chain of most text, is
+// no look (0), so that a coloured word's look ends where the word does.
+struct SpanLooks {
+    std::vector<std::vector<std::string>> chains;
+    std::vector<size_t> weights;  // of each chain
+
+    void Note(const std::vector<std::string>& chain, size_t weight) {
+        const auto at = std::find(chains.begin(), chains.end(), chain);
+        if (at == chains.end()) {
+            chains.push_back(chain);
+            weights.push_back(weight);
+        } else {
+            weights[static_cast<size_t>(at - chains.begin())] += weight;
+        }
+    }
+    // The look number of each chain but the paragraph's own; none when its
+    // text has one look.
+    std::map<std::vector<std::string>, int> Numbers() const {
+        std::map<std::vector<std::string>, int> looks;
+        if (chains.size() < 2) return looks;
+        for (size_t i = 0; i < chains.size(); ++i)
+            if (i != Own()) looks.emplace(chains[i], static_cast<int>(i) + 1);
+        return looks;
+    }
+    // The paragraph's own look: the chain of most text, the first of those.
+    size_t Own() const {
+        size_t own = 0;
+        for (size_t i = 1; i < weights.size(); ++i)
+            if (weights[i] > weights[own]) own = i;
+        return own;
+    }
+};
+
+void SpanChains(const xmlNode* node, std::vector<std::string>& chain, SpanLooks& seen, int depth = 0) {
     for (const xmlNode* c = node; c && depth <= kMaxNesting; c = c->next) {
         if (c->type == XML_TEXT_NODE || c->type == XML_CDATA_SECTION_NODE) {
-            note();
+            seen.Note(chain, c->content ? std::strlen(reinterpret_cast<const char*>(c->content)) : 0);
         } else if (c->type == XML_ELEMENT_NODE && RoleOf(c) == InlineRole::Blank) {
-            if (!IsElement(c, kText, "line-break")) note();
+            if (!IsElement(c, kText, "line-break")) seen.Note(chain, 1);
         } else if (c->type == XML_ELEMENT_NODE && RoleOf(c) == InlineRole::Wrapper) {
             const std::string own = IsElement(c, kText, "span") ? Attribute(c, kText, "style-name") : std::string();
             if (!own.empty()) chain.push_back(own);
@@ -267,15 +296,12 @@ void SpanChains(const xmlNode* node, std::vector<std::string>& chain, std::vecto
     }
 }
 
-// The looks of paragraph element `e` by chain; none when its text has one.
-std::map<std::vector<std::string>, int> LooksOf(const xmlNode* e) {
+// The looks of paragraph element `e`.
+SpanLooks LooksOf(const xmlNode* e) {
     std::vector<std::string> chain;
-    std::vector<std::vector<std::string>> seen;
+    SpanLooks seen;
     SpanChains(e->children, chain, seen);
-    std::map<std::vector<std::string>, int> looks;
-    if (seen.size() < 2) return looks;
-    for (size_t i = 0; i < seen.size(); ++i) looks.emplace(seen[i], static_cast<int>(i) + 1);
-    return looks;
+    return seen;
 }
 
 // The paragraphs (text:p, text:h) below `root`, `root` too, numbered in
@@ -870,7 +896,7 @@ private:
 
     // The looks of the paragraph just begun, from its element.
     void BeginLooks(const xmlNode* e) {
-        m_looks = LooksOf(e);
+        m_looks = LooksOf(e).Numbers();
         m_looksOf = m_doc.paragraphs.size();
         m_chain.clear();
     }
@@ -1423,7 +1449,7 @@ private:
         std::map<std::string, xmlNode*> links;  // target: the link element
         std::vector<int> lineBreaks;            // per paragraph
         // The spans of each look of the first paragraph (Format::look).
-        std::vector<std::vector<std::string>> looks;
+        SpanLooks looks;
     };
 
     void Inventory(const Part& part, xmlNode* node, const Format& format, const std::vector<std::string>& chain,
@@ -1472,10 +1498,7 @@ private:
             part.styles.Apply(Attribute(nodes[i], kText, "style-name"), f);
             Inventory(part, nodes[i]->children, f, {}, i, original);
         }
-        {
-            std::vector<std::string> chain;
-            SpanChains(nodes[0]->children, chain, original.looks);
-        }
+        original.looks = LooksOf(nodes[0]);
         // The pieces and marks are held apart; the rest of the old content
         // goes (freed at the end, as anchored paragraphs may lie in it).
         for (auto& [n, home] : original.pieces) xmlUnlinkNode(n);
@@ -1696,25 +1719,31 @@ private:
         // The spans the text's look came from, when they give its format
         // (their face is the look's own, whatever the translation gives).
         const size_t look = static_cast<size_t>(wanted.look);
-        if (look >= 1 && look <= original.looks.size()) {
+        if (look >= 1 && look <= original.looks.chains.size()) {
             for (const auto& [format, chain] : original.formats)
-                if (chain == original.looks[look - 1] && same(format, false)) return chain;
+                if (chain == original.looks.chains[look - 1] && same(format, false)) return chain;
         }
+        // Text of no look of its own takes the paragraph's own spans, never
+        // those of another look: the own spans of its format, else a new
+        // style made from them.
+        const bool ownOnly = look == 0 && original.looks.chains.size() >= 2;
+        const std::vector<std::string>* own = ownOnly ? &original.looks.chains[original.looks.Own()] : nullptr;
         // The same format; else the same but for the face and size, which
         // the translation may not carry as the document gave them.
         for (const bool faces : {true, false}) {
             for (const auto& [format, chain] : original.formats)
-                if (same(format, faces)) return chain;
+                if ((!own || chain == *own) && same(format, faces)) return chain;
         }
         // A run of code keeps the spans of code it came from.
         std::vector<std::string> chain;
         for (const auto& [format, spans] : original.formats) {
-            if (format.code == plain.code) {
+            if (format.code == plain.code && (!own || spans == *own)) {
                 chain = spans;
                 break;
             }
         }
-        if (chain.empty() && !original.formats.empty() && !plain.code) chain = original.formats.front().second;
+        if (own && chain.empty()) chain = *own;
+        if (chain.empty() && !original.formats.empty() && !plain.code && !own) chain = original.formats.front().second;
         const std::string base = chain.empty() ? std::string() : chain.back();
         if (!chain.empty()) chain.pop_back();
         const auto key = std::make_tuple(base, wanted.bold, wanted.italic, wanted.underline, wanted.baseline);

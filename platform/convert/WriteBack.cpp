@@ -62,11 +62,24 @@ std::vector<Placement> PlanWriteBack(const Document& doc, const Document& places
     return plan;
 }
 
-std::vector<int> LookNumbers(const std::vector<std::string>& keys) {
+std::vector<int> LookNumbers(const std::vector<std::string>& keys, const std::vector<size_t>& weights) {
     std::vector<int> numbers(keys.size(), 0);
     std::map<std::string, int> first;
-    for (size_t i = 0; i < keys.size(); ++i) numbers[i] = first.emplace(keys[i], static_cast<int>(i) + 1).first->second;
-    if (first.size() < 2) numbers.assign(keys.size(), 0);
+    std::map<int, size_t> weight;  // by look
+    for (size_t i = 0; i < keys.size(); ++i) {
+        numbers[i] = first.emplace(keys[i], static_cast<int>(i) + 1).first->second;
+        weight[numbers[i]] += i < weights.size() ? weights[i] : 0;
+    }
+    if (first.size() < 2) {
+        numbers.assign(keys.size(), 0);
+        return numbers;
+    }
+    // The paragraph's own look: the one of most text, the first of those.
+    int own = 0;
+    for (size_t i = 0; i < numbers.size(); ++i)
+        if (own == 0 || weight[numbers[i]] > weight[own]) own = numbers[i];
+    for (int& n : numbers)
+        if (n == own) n = 0;
     return numbers;
 }
 

@@ -113,10 +113,13 @@ bool SameRuns(const Paragraph& a, const Paragraph& b);
 
 // The look numbers (Format::look) of a paragraph's runs: `keys` holds, per
 // run in the walk's order, a text of the run's own properties that is
-// equal for equal properties. Each run takes the number (from 1) of the
-// first run with its properties; all are 0 when the runs do not differ, so
-// that a paragraph of one look carries no numbers.
-std::vector<int> LookNumbers(const std::vector<std::string>& keys);
+// equal for equal properties, and `weights` how much text the run holds.
+// Each run takes the number (from 1) of the first run with its properties,
+// but the paragraph's own look (the properties of most of its text) is no
+// look: its runs carry 0, so that a coloured word's look ends where the
+// word does and the blank after it is the paragraph's. All are 0 when the
+// runs do not differ.
+std::vector<int> LookNumbers(const std::vector<std::string>& keys, const std::vector<size_t>& weights);
 
 // The links of a paragraph by target: how many stretches of text each
 // target's link covers.

@@ -139,6 +139,16 @@ TEST(OdtWriteBack, ParagraphsTakeTheirTranslation) {
         std::vector<std::string> expected;          // the body's paragraphs
     };
     const Case cases[] = {
+        {"text of no look of its own (added, an end mark) takes the paragraph's own spans, not a look's",
+         "<text:p><text:span text:style-name=\"T2\">Yellow</text:span> and plain words</text:p>",
+         [](Paragraph& p) {
+             Capitals(p);
+             mdfconv::Format added = p.runs[0].format;
+             added.look = 0;
+             p.runs.insert(p.runs.begin() + 1, TextRun{added, " NEW"});
+             p.Append(p.runs.back().format, ".");
+         },
+         {"<text:p><text:span text:style-name=\"T2\">YELLOW</text:span> NEW AND PLAIN WORDS.</text:p>"}},
         {"styles of the original runs, a field where its text is",
          "<text:p text:style-name=\"Standard\">Send <text:span text:style-name=\"T1\">this</text:span> to "
          "<text:placeholder text:placeholder-type=\"text\">&lt;name&gt;</text:placeholder> now</text:p>",

@@ -181,6 +181,41 @@ TEST(DocxWriteBack, TranslatedTextGoesIntoItsParagraph) {
     }
 }
 
+// A word the translation gives no look of its own (one the rules added, an
+// end mark) takes the paragraph's own look, the one of most of its text,
+// never that of a coloured or highlighted word: even where the coloured
+// word comes first and its format is the same.
+TEST(DocxWriteBack, WordsOfNoLookTakeTheParagraphsOwnLook) {
+    const std::string source = Package(Body(
+        "<w:p><w:r><w:rPr><w:shd w:val=\"clear\" w:fill=\"FFFF00\"/></w:rPr><w:t>Yellow</w:t></w:r>"
+        "<w:r><w:rPr><w:i/></w:rPr><w:t xml:space=\"preserve\"> and plain words</w:t></w:r></w:p>"));
+    Document read;
+    ASSERT_EQ(mdfconv::ReadDocument(FileFormat::Docx, source, read), MDF_OK);
+    ASSERT_EQ(read.paragraphs.size(), 1u);
+    ASSERT_EQ(read.paragraphs[0].runs.size(), 2u);
+    // The highlighted word has a look; the paragraph's own text has none.
+    EXPECT_EQ(read.paragraphs[0].runs[0].format.look, 1);
+    EXPECT_EQ(read.paragraphs[0].runs[1].format.look, 0);
+    const std::string out = RoundTrip(source, [](Document& doc) {
+        Paragraph& p = doc.paragraphs[0];
+        Translate(doc);
+        // Added by the translation, after the highlighted word, in its
+        // format but of no look; and an end mark.
+        mdfconv::Format added = p.runs[0].format;
+        added.look = 0;
+        p.runs.insert(p.runs.begin() + 1, mdfconv::Run{added, " NEW"});
+        const mdfconv::Format end = p.runs.back().format;
+        p.Append(end, ".");
+    });
+    const std::string document = Part(out, "word/document.xml");
+    EXPECT_NE(document.find("<w:shd w:val=\"clear\" w:fill=\"FFFF00\"/></w:rPr><w:t xml:space=\"preserve\">YELLOW</w:t>"),
+              std::string::npos)
+        << document;
+    EXPECT_NE(document.find("<w:r><w:t xml:space=\"preserve\"> NEW</w:t></w:r>"), std::string::npos) << document;
+    EXPECT_NE(document.find("<w:i/></w:rPr><w:t xml:space=\"preserve\"> AND PLAIN WORDS.</w:t>"), std::string::npos)
+        << document;
+}
+
 // A paragraph made in the project (a line split off another) has no place
 // in the file: its text goes into the paragraph before it, on a line of its
 // own, never lost.

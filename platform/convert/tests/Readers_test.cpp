@@ -555,6 +555,29 @@ TEST(LibraryMdfWriter, FontsHaveFaceAndSize) {
     ASSERT_EQ(mdfconv::ReadMdf(mdf, back), MDF_OK);
     EXPECT_EQ(Describe(back), "name=\nP:[ Arial 30]sized[ Georgia 24]faced[b]plain\n");
 
+    // What ends with the font (a look, bold, italic, underline) is said to
+    // end after the end of character formatting, so that the engine, which
+    // carries formatting word by word, does not let it run on; what stays
+    // on is set again.
+    Document looks;
+    mdfconv::Format red = convtest::Fmt("biu", "Georgia");
+    red.look = 2;
+    mdfconv::Format plain;
+    looks.paragraphs.emplace_back().Append(red, "red");
+    looks.paragraphs.back().Append(plain, " car");
+    mdfconv::Format boldOnly = convtest::Fmt("b");
+    looks.paragraphs.back().Append(red, "red");
+    looks.paragraphs.back().Append(boldOnly, " bold");
+    const std::string mdf2 = mdfconv::WriteMdf(looks);
+    EXPECT_NE(mdf2.find("red<ec1><ca1l0><cb1l0><ck1n0000n0000><cR1n0000> car"), std::string::npos) << mdf2;
+    EXPECT_NE(mdf2.find("red<ec1><cb1l0><ck1n0000n0000><cR1n0000><ca1l1> bold"), std::string::npos) << mdf2;
+    ASSERT_EQ(mdfconv::ReadMdf(mdf2, back), MDF_OK);
+    ASSERT_EQ(back.paragraphs.size(), 1u);
+    ASSERT_EQ(back.paragraphs[0].runs.size(), 4u);
+    EXPECT_EQ(back.paragraphs[0].runs[1].format.look, 0);
+    EXPECT_TRUE(back.paragraphs[0].runs[3].format.bold);
+    EXPECT_FALSE(back.paragraphs[0].runs[3].format.italic);
+
     // A name that a text value cannot hold is made to fit.
     doc.name = "say \"hi\" > all\r\n";
     ASSERT_EQ(mdfconv::ReadMdf(mdfconv::WriteMdf(doc), back), MDF_OK);

@@ -138,10 +138,24 @@ TEST(WriteBackPlan, ALinkStaysWholeAroundAMovedWord) {
 
 TEST(WriteBackPlan, LooksNumberRunsOnlyWhenTheyDiffer) {
     using Keys = std::vector<std::string>;
+    using Weights = std::vector<size_t>;
     using Numbers = std::vector<int>;
-    EXPECT_EQ(mdfconv::LookNumbers(Keys{"red", "", "blue", "", "red"}), (Numbers{1, 2, 3, 2, 1}));
-    EXPECT_EQ(mdfconv::LookNumbers(Keys{"red", "red"}), (Numbers{0, 0}));
-    EXPECT_EQ(mdfconv::LookNumbers(Keys{}), Numbers{});
+    struct Case {
+        const char* what;
+        Keys keys;
+        Weights weights;
+        Numbers numbers;
+    } const cases[] = {
+        {"coloured words in plain text", {"red", "", "blue", "", "red"}, {3, 10, 4, 6, 3}, {1, 0, 3, 0, 1}},
+        {"the look of most text is the paragraph's", {"", "font", "red", "font"}, {4, 20, 3, 9}, {1, 0, 3, 0}},
+        {"a tie goes to the first", {"a", "b"}, {5, 5}, {0, 2}},
+        {"one look", {"red", "red"}, {3, 4}, {0, 0}},
+        {"no runs", {}, {}, {}},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.what);
+        EXPECT_EQ(mdfconv::LookNumbers(c.keys, c.weights), c.numbers);
+    }
 }
 
 // A walk over a skeleton of lines "anchor:text": writing replaces a line's
