@@ -315,58 +315,90 @@ TEST_F(OfficeRoundTripTest, EachWordKeepsItsLook) {
 
 }  // namespace
 
-// The table of contents LibreOffice wrote into its Word file and its
-// OpenDocument shows the headings as they were when it was made: in the
+// The tables of contents LibreOffice wrote into its Word files and its
+// OpenDocuments show the headings as they were when they were made: in the
 // translated file each entry reads as its heading's translation, as
-// LibreOffice reads the file back, without the contents being updated.
+// LibreOffice reads the file back, without the contents being updated. The
+// letter's entries are a heading and its page; the thesis's hold each
+// heading's number, a tab (a blank on the second level), its text, a tab
+// and a field showing its page, which stay as they were.
 TEST_F(OfficeRoundTripTest, ContentsFollowTheTranslatedHeadings) {
-    for (const char* kind : {"docx", "odt"}) {
-        const std::string ext = kind;
-        SCOPED_TRACE(ext);
-        const std::string source = Path("letter-lo." + ext);
-        fs::copy_file(std::string(QZ_TEST_DATA_DIR) + "/office/letter-lo." + ext, source);
-        const std::string output = Path("letter-lo-es." + ext);
-        ASSERT_EQ(Translate(source, output), 0);
-        ASSERT_TRUE(RunTool({"soffice", "--headless", "-env:UserInstallation=file://" + Path("profile"),
-                             "--convert-to", "txt:Text", "--outdir", Path("txt"), source, output}));
-        auto lines = [](const std::string& text) {
-            std::vector<std::string> out;
-            size_t at = 0;
-            for (size_t end; (end = text.find('\n', at)) != std::string::npos; at = end + 1)
-                out.push_back(text.substr(at, end - at));
-            out.push_back(text.substr(at));
-            // Headings come indented as their outline level; the text
-            // begins with the byte-order mark.
-            for (std::string& line : out) {
-                while (!line.empty() && (line.back() == '\r' || line.back() == ' ')) line.pop_back();
-                if (line.rfind("\xEF\xBB\xBF", 0) == 0) line.erase(0, 3);
-                line.erase(0, std::min(line.find_first_not_of(' '), line.size()));
+    struct Case {
+        const char* fixture;
+        int32_t target;
+        size_t entries;
+    } const cases[] = {
+        {"letter-lo", qztest::kSpanishId, 2},
+        {"thesis-lo", qztest::kSpanishId, 10},
+        {"thesis-lo", qztest::kGermanId, 10},
+    };
+    auto lines = [](const std::string& text) {
+        std::vector<std::string> out;
+        size_t at = 0;
+        for (size_t end; (end = text.find('\n', at)) != std::string::npos; at = end + 1)
+            out.push_back(text.substr(at, end - at));
+        out.push_back(text.substr(at));
+        // Headings come indented as their outline level; the text begins
+        // with the byte-order mark.
+        for (std::string& line : out) {
+            while (!line.empty() && (line.back() == '\r' || line.back() == ' ')) line.pop_back();
+            if (line.rfind("\xEF\xBB\xBF", 0) == 0) line.erase(0, 3);
+            line.erase(0, std::min(line.find_first_not_of(' '), line.size()));
+        }
+        return out;
+    };
+    // The entries: "[number<tab or blank>]heading<tab>page" lines, each
+    // with whether its heading ("[number ]heading") is a line of the text.
+    struct Entry {
+        std::string number, heading, page;
+        bool found = false;
+    };
+    auto entries = [](const std::vector<std::string>& text) {
+        std::vector<Entry> found;
+        for (const std::string& line : text) {
+            const size_t tab = line.rfind('\t');
+            if (tab == std::string::npos || tab + 1 >= line.size() ||
+                line.find_first_not_of("0123456789", tab + 1) != std::string::npos)
+                continue;
+            Entry entry;
+            entry.page = line.substr(tab + 1);
+            entry.heading = line.substr(0, tab);
+            const size_t number = entry.heading.find_first_not_of("0123456789.");
+            if (number > 0 && number != std::string::npos &&
+                (entry.heading[number] == '\t' || entry.heading[number] == ' ')) {
+                entry.number = entry.heading.substr(0, number);
+                entry.heading.erase(0, number + 1);
             }
-            return out;
-        };
-        const std::vector<std::string> before = lines(qztest::ScratchDir::Read(Path("txt/letter-lo.txt")));
-        const std::vector<std::string> after = lines(qztest::ScratchDir::Read(Path("txt/letter-lo-es.txt")));
-        // The entries: "heading<tab>page" lines after "Contents", each one
-        // followed later by its heading alone on a line.
-        auto entries = [](const std::vector<std::string>& text) {
-            std::vector<std::pair<std::string, bool>> found;  // entry, whether its heading is a line
-            for (const std::string& line : text) {
-                const size_t tab = line.rfind('\t');
-                if (tab == std::string::npos || tab + 1 >= line.size() ||
-                    line.find_first_not_of("0123456789", tab + 1) != std::string::npos)
-                    continue;
-                const std::string entry = line.substr(0, tab);
-                found.emplace_back(entry, std::find(text.begin(), text.end(), entry) != text.end());
+            const std::string shown = entry.number.empty() ? entry.heading : entry.number + " " + entry.heading;
+            entry.found = std::find(text.begin(), text.end(), shown) != text.end();
+            found.push_back(entry);
+        }
+        return found;
+    };
+    for (const Case& c : cases) {
+        for (const char* kind : {"docx", "odt"}) {
+            const std::string ext = kind, name = c.fixture;
+            SCOPED_TRACE(name + "." + ext + " into " + std::to_string(c.target));
+            const std::string source = Path(name + "." + ext);
+            if (!fs::exists(source)) fs::copy_file(std::string(QZ_TEST_DATA_DIR) + "/office/" + name + "." + ext, source);
+            const std::string output = Path(name + "-" + std::to_string(c.target) + "." + ext);
+            m_engine->SelectPair(m_session, m_engine->FindPair(qztest::kEnglishId, c.target));
+            ASSERT_EQ(Translate(source, output), 0);
+            const std::string txt = Path("txt-" + ext);
+            ASSERT_TRUE(RunTool({"soffice", "--headless", "-env:UserInstallation=file://" + Path("profile"),
+                                 "--convert-to", "txt:Text", "--outdir", txt, source, output}));
+            const auto before = entries(lines(qztest::ScratchDir::Read(txt + "/" + name + ".txt")));
+            const auto after = entries(lines(
+                qztest::ScratchDir::Read(txt + "/" + name + "-" + std::to_string(c.target) + ".txt")));
+            ASSERT_EQ(before.size(), c.entries);
+            ASSERT_EQ(after.size(), before.size());
+            for (size_t i = 0; i < before.size(); ++i) {
+                EXPECT_TRUE(before[i].found) << before[i].heading;
+                EXPECT_NE(after[i].heading, before[i].heading);
+                EXPECT_TRUE(after[i].found) << after[i].heading << " is no heading of the translation";
+                EXPECT_EQ(after[i].number, before[i].number) << after[i].heading;
+                EXPECT_EQ(after[i].page, before[i].page) << after[i].heading;
             }
-            return found;
-        };
-        const auto sourceEntries = entries(before), outputEntries = entries(after);
-        ASSERT_EQ(sourceEntries.size(), 2u);
-        ASSERT_EQ(outputEntries.size(), sourceEntries.size());
-        for (size_t i = 0; i < sourceEntries.size(); ++i) {
-            EXPECT_TRUE(sourceEntries[i].second) << sourceEntries[i].first;
-            EXPECT_NE(outputEntries[i].first, sourceEntries[i].first);
-            EXPECT_TRUE(outputEntries[i].second) << outputEntries[i].first << " is no heading of the translation";
         }
     }
 }

@@ -1467,15 +1467,14 @@ private:
         }
         // The headings' shown text and their translation, read before the
         // paragraphs are written.
-        std::map<std::string, std::string> headings;
+        ContentsHeadings headings;
         for (const auto& [number, planned] : paragraphs) {
             if (planned.texts->empty() || planned.texts->front()->heading == 0) continue;
             std::string translated;
             for (const Paragraph* t : *planned.texts)
                 for (const Run& r : t->runs)
                     if (r.kind == RunKind::Text) translated += r.text;
-            const std::string shown = Trimmed(DocxShownText(planned.p));
-            if (!shown.empty() && !translated.empty()) headings.emplace(shown, Cp1252ToUtf8(Trimmed(translated)));
+            headings.Add(DocxShownText(planned.p), Cp1252ToUtf8(translated));
         }
         for (const auto& [number, planned] : paragraphs) {
             edit.Changed(planned.p);
@@ -1491,20 +1490,14 @@ private:
         return true;
     }
 
-    static std::string Trimmed(const std::string& text) {
-        const size_t first = text.find_first_not_of(" \t\n");
-        if (first == std::string::npos) return std::string();
-        return text.substr(first, text.find_last_not_of(" \t\n") - first + 1);
-    }
-
     // The entries of a table of contents show what its field last found:
     // the headings as they were before translation. Each entry's text (the
     // shown text of the field's result between its tabs, outside the page
     // number fields inside it) that is the shown text of a heading becomes
-    // that heading's translation, so that the contents read as the
-    // headings do without the field being updated.
-    void ContentsFollowHeadings(xmlNode* root, const std::map<std::string, std::string>& headings) {
-        if (headings.empty()) return;
+    // that heading's translation, its number kept, so that the contents
+    // read as the headings do without the field being updated.
+    void ContentsFollowHeadings(xmlNode* root, const ContentsHeadings& headings) {
+        if (headings.Empty()) return;
         struct Field {
             std::string instr;
             bool result = false;
@@ -1516,7 +1509,9 @@ private:
             if (fields.empty() || !fields.back().result) return false;
             const std::string& instr = fields.back().instr;
             const size_t word = instr.find_first_not_of(' ');
-            return word != std::string::npos && instr.compare(word, 4, "TOC ") == 0;
+            if (word == std::string::npos || instr.size() < word + 3) return false;
+            std::string name = Lower(instr.substr(word, 3));
+            return name == "toc" && (instr.size() == word + 3 || instr[word + 3] == ' ' || instr[word + 3] == '\\');
         };
         std::vector<std::vector<xmlNode*>> entries;
         auto flush = [&]() {
@@ -1545,13 +1540,13 @@ private:
         for (const std::vector<xmlNode*>& entry : entries) {
             std::string text;
             for (xmlNode* t : entry) text += TextOf(t);
-            auto it = headings.find(Trimmed(text));
-            if (it == headings.end() || it->first == it->second) continue;
+            const std::string translated = headings.Translate(text);
+            if (translated.empty()) continue;
             m_edit->Changed(entry.front());
             for (size_t i = 1; i < entry.size(); ++i) m_edit->Removed(entry[i]);
             xmlNodeSetContent(entry.front(), nullptr);
             xmlNodeSetSpacePreserve(entry.front(), 1);
-            xmlAddChild(entry.front(), xmlNewDocText(m_tree, reinterpret_cast<const xmlChar*>(it->second.c_str())));
+            xmlAddChild(entry.front(), xmlNewDocText(m_tree, reinterpret_cast<const xmlChar*>(translated.c_str())));
             for (size_t i = 1; i < entry.size(); ++i) {
                 xmlUnlinkNode(entry[i]);
                 xmlFreeNode(entry[i]);

@@ -11,6 +11,7 @@
 #include <cmath>
 #include <cstdlib>
 #include <cstring>
+#include <functional>
 #include <tuple>
 #include <map>
 #include <set>
@@ -236,6 +237,62 @@ std::string ObjectFolder(std::string href) {
         href.find("..") != std::string::npos || href.find('#') != std::string::npos)
         return std::string();
     return href;
+}
+
+// The pieces of a paragraph's text between its tabs and line breaks,
+// outside the fields, notes and frames in it: each as its text nodes and
+// spaces (text:s), for the entries of a table of contents.
+std::vector<std::vector<xmlNode*>> TextPieces(xmlNode* paragraph) {
+    std::vector<std::vector<xmlNode*>> pieces(1);
+    std::function<void(xmlNode*, int)> walk = [&](xmlNode* node, int depth) {
+        for (xmlNode* c = node; c && depth <= kMaxNesting; c = c->next) {
+            if (c->type == XML_TEXT_NODE) {
+                pieces.back().push_back(c);
+            } else if (IsElement(c, kText, "s")) {
+                pieces.back().push_back(c);
+            } else if (c->type != XML_ELEMENT_NODE) {
+                continue;
+            } else if (RoleOf(c) == InlineRole::Wrapper) {
+                walk(c->children, depth + 1);
+            } else if (RoleOf(c) == InlineRole::Blank || RoleOf(c) == InlineRole::Piece) {
+                if (!pieces.back().empty()) pieces.emplace_back();
+            }
+        }
+    };
+    walk(paragraph->children, 0);
+    if (pieces.back().empty()) pieces.pop_back();
+    return pieces;
+}
+
+// The text (UTF-8) of a piece of TextPieces, white space collapsed as a
+// reader shows it.
+std::string PieceText(const std::vector<xmlNode*>& piece) {
+    std::string text;
+    for (const xmlNode* n : piece) {
+        if (n->type != XML_TEXT_NODE) {
+            const long count = std::strtol(Attribute(n, kText, "c").c_str(), nullptr, 10);
+            text.append(static_cast<size_t>(std::clamp(count, 1L, 1000L)), ' ');
+            continue;
+        }
+        for (const char* c = reinterpret_cast<const char*>(n->content); c && *c; ++c) {
+            const bool blank = *c == ' ' || *c == '\t' || *c == '\n' || *c == '\r';
+            if (!blank) text += *c;
+            else if (text.empty() || text.back() != ' ') text += ' ';
+        }
+    }
+    return text;
+}
+
+// Whether a paragraph is an entry of a table of contents: in the body of
+// one, not its title.
+bool IsContentsEntry(const xmlNode* paragraph) {
+    bool body = false;
+    for (const xmlNode* up = paragraph->parent; up && up->type == XML_ELEMENT_NODE; up = up->parent) {
+        if (IsElement(up, kText, "index-title")) return false;
+        if (IsElement(up, kText, "index-body")) body = true;
+        if (IsElement(up, kText, "table-of-content")) return body;
+    }
+    return false;
 }
 
 // Whether a marker ends a range (written back after the text).
@@ -1356,6 +1413,13 @@ public:
         }
 
         std::set<std::pair<std::string, int>> written;
+        // Each place found, with its paragraph elements.
+        struct Job {
+            const Placement* place;
+            Part* part;
+            std::vector<xmlNode*> nodes;
+        };
+        std::vector<Job> jobs;
         for (const Placement& place : plan) {
             const std::string& anchor = place.anchor;
             size_t first = 1;
@@ -1400,9 +1464,24 @@ public:
                 missed.push_back(anchor);
                 continue;
             }
-            if (place.unchanged) continue;
-            for (xmlNode* n : apart) part.Edit().Changed(n);
-            Fill(part, apart, JoinedParagraph(place.texts));
+            jobs.push_back(Job{&place, &part, std::move(apart)});
+        }
+        // The headings' text and their translation, read before anything
+        // is written: the entries of a table of contents show the heading
+        // they name in its translation, their numbers, tabs and page
+        // fields kept, whatever the translation made of the entry.
+        ContentsHeadings headings;
+        for (const Job& job : jobs) {
+            if (job.place->unchanged || !IsElement(job.nodes.front(), kText, "h")) continue;
+            std::string shown;
+            for (const std::vector<xmlNode*>& piece : TextPieces(job.nodes.front())) shown += PieceText(piece) + " ";
+            headings.Add(shown, Cp1252ToUtf8(JoinedParagraph(job.place->texts).Text()));
+        }
+        for (const Job& job : jobs) {
+            if (IsContentsEntry(job.nodes.front()) && FollowHeading(*job.part, job.nodes.front(), headings)) continue;
+            if (job.place->unchanged) continue;
+            for (xmlNode* n : job.nodes) job.part->Edit().Changed(n);
+            Fill(*job.part, job.nodes, JoinedParagraph(job.place->texts));
         }
         // Every tracked change accepted in a part written into, as the text
         // was read.
@@ -1437,6 +1516,29 @@ private:
             return *edit;
         }
     };
+
+    // An entry of a table of contents whose text between its tabs is a
+    // heading's takes that heading's translation there, its number, tabs,
+    // link and page field as they were: true when it did.
+    bool FollowHeading(Part& part, xmlNode* entry, const ContentsHeadings& headings) {
+        if (headings.Empty()) return false;
+        bool changed = false;
+        for (const std::vector<xmlNode*>& piece : TextPieces(entry)) {
+            const std::string translated = headings.Translate(PieceText(piece));
+            const auto text = std::find_if(piece.begin(), piece.end(),
+                                           [](const xmlNode* n) { return n->type == XML_TEXT_NODE; });
+            if (translated.empty() || text == piece.end()) continue;
+            if (!changed) part.Edit().Changed(entry);
+            changed = true;
+            xmlNodeSetContent(*text, reinterpret_cast<const xmlChar*>(translated.c_str()));
+            for (xmlNode* n : piece) {
+                if (n == *text) continue;
+                xmlUnlinkNode(n);
+                m_trash.push_back(n);
+            }
+        }
+        return changed;
+    }
 
     // What an original paragraph held, found again as the reader found it.
     struct Original {

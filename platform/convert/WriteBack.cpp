@@ -139,6 +139,64 @@ bool KeepLinksWhole(Paragraph& p, const std::map<std::string, int>& original) {
     return changed;
 }
 
+namespace {
+
+bool IsBlank(char c) { return c == ' ' || c == '\t' || c == '\n' || c == '\r'; }
+
+// The text without the white space around it.
+std::string Trimmed(const std::string& text) {
+    size_t from = 0, to = text.size();
+    while (from < to && IsBlank(text[from])) ++from;
+    while (to > from && IsBlank(text[to - 1])) --to;
+    return text.substr(from, to - from);
+}
+
+// The length of the number a heading's or an entry's text begins with
+// ("1 ", "2.1. ", "3.4\t"), with the blanks after it; 0 for none.
+size_t NumberBefore(const std::string& text) {
+    size_t at = 0;
+    for (;;) {
+        const size_t digits = at;
+        while (at < text.size() && text[at] >= '0' && text[at] <= '9') ++at;
+        if (at == digits) return 0;
+        if (at < text.size() && text[at] == '.') ++at;
+        if (at == text.size() || IsBlank(text[at])) break;
+        if (text[at - 1] != '.') return 0;
+    }
+    const size_t number = at;
+    while (at < text.size() && IsBlank(text[at])) ++at;
+    return at > number && at < text.size() ? at : 0;
+}
+
+}  // namespace
+
+void ContentsHeadings::Add(const std::string& source, const std::string& translation) {
+    const std::string from = Trimmed(source), to = Trimmed(translation);
+    if (from.empty() || to.empty() || from == to) return;
+    m_headings.emplace(from, to);
+    // A heading that holds its number, translated with it: its entry may
+    // hold the number apart.
+    const size_t number = NumberBefore(from);
+    if (number > 0 && to.compare(0, number, from, 0, number) == 0)
+        m_headings.emplace(from.substr(number), to.substr(number));
+}
+
+std::string ContentsHeadings::Translate(const std::string& piece) const {
+    size_t from = 0, to = piece.size();
+    while (from < to && IsBlank(piece[from])) ++from;
+    while (to > from && IsBlank(piece[to - 1])) --to;
+    const std::string text = piece.substr(from, to - from);
+    std::string translated;
+    if (const auto found = m_headings.find(text); found != m_headings.end()) {
+        translated = found->second;
+    } else if (const size_t number = NumberBefore(text); number > 0) {
+        const auto rest = m_headings.find(text.substr(number));
+        if (rest != m_headings.end()) translated = text.substr(0, number) + rest->second;
+    }
+    if (translated.empty()) return std::string();
+    return piece.substr(0, from) + translated + piece.substr(to);
+}
+
 Paragraph JoinedParagraph(const std::vector<const Paragraph*>& texts) {
     Paragraph joined;
     for (size_t i = 0; i < texts.size(); ++i) {

@@ -130,6 +130,26 @@ std::map<std::string, int> LinkCounts(const Paragraph& p);
 // among the link's words), until the counts agree; true when a run changed.
 bool KeepLinksWhole(Paragraph& p, const std::map<std::string, int>& original);
 
+// The headings of a document and their translation, for the entries of its
+// table of contents, which show what the contents last found: the headings
+// as they were before translation. Texts are UTF-8.
+class ContentsHeadings {
+public:
+    // A heading's text and its translation; one the translation left as it
+    // was changes no entry.
+    void Add(const std::string& source, const std::string& translation);
+    bool Empty() const { return m_headings.empty(); }
+    // What a piece of an entry's text (between its tabs, outside the fields
+    // in it) shows in the translation: its heading's translation, white
+    // space around it and a number before it ("1.2 ") kept; a heading whose
+    // text holds its number is found without it too. Empty when the piece
+    // is no heading's text.
+    std::string Translate(const std::string& piece) const;
+
+private:
+    std::map<std::string, std::string> m_headings;  // trimmed text: trimmed translation
+};
+
 // The paragraphs of one placement as one, each after the first on a line of
 // its own (a "\n" in the format of the text before it): for walks that
 // write a place from a single paragraph.

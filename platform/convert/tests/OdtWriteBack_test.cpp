@@ -313,6 +313,46 @@ TEST(OdtWriteBack, ParagraphsNameTheirElements) {
     EXPECT_EQ(doc.simplified, 0);
 }
 
+// The entries of a table of contents show the headings as they were: each
+// entry whose text between its tabs is a heading's shows that heading's
+// translation, whatever the translation made of the entry, its number, tab,
+// link and page field as they were; an entry of no heading takes its own
+// translation.
+TEST(OdtWriteBack, ContentsEntriesFollowTheirHeadings) {
+    const std::string page1 = "<text:bookmark-ref text:reference-format=\"page\" text:ref-name=\"h1\">2</text:bookmark-ref>";
+    const std::string page2 = "<text:bookmark-ref text:reference-format=\"page\" text:ref-name=\"h2\">3</text:bookmark-ref>";
+    Document doc = Read(Package(
+        "<text:table-of-content text:name=\"C\"><text:index-body><text:index-title text:name=\"T\">"
+        "<text:p>Contents</text:p></text:index-title>"
+        "<text:p><text:a xlink:href=\"#h1\">1<text:tab/>Introduction<text:tab/>" + page1 + "</text:a></text:p>"
+        "<text:p><text:a xlink:href=\"#h2\">1.1 Old gardens<text:tab/>" + page2 + "</text:a></text:p>"
+        "<text:p>Index<text:tab/>9</text:p>"
+        "</text:index-body></text:table-of-content>"
+        "<text:h text:outline-level=\"1\">Introduction</text:h><text:h text:outline-level=\"2\">Old gardens</text:h>"));
+    std::vector<std::string> texts;
+    for (Paragraph& p : doc.paragraphs) {
+        texts.push_back(p.Text());
+        // A translation that makes nothing of the entries' headings.
+        if (p.anchor == "c2" || p.anchor == "c3") {
+            for (TextRun& r : p.runs)
+                if (r.kind == RunKind::Text && !r.format.code) r.text = r.text.size() > 3 ? "WRONG" : r.text;
+        } else {
+            Capitals(p);
+        }
+    }
+    ASSERT_EQ(texts, (std::vector<std::string>{"Top", "Contents", "1\tIntroduction\t2", "1.1 Old gardens\t3",
+                                                "Index\t9", "Introduction", "Old gardens"}));
+    const std::vector<std::string> body = Paragraphs(WrittenBack(doc), "content.xml");
+    EXPECT_EQ(body, (std::vector<std::string>{
+                        "<text:p>CONTENTS</text:p>",
+                        "<text:p><text:a xlink:href=\"#h1\">1<text:tab/>INTRODUCTION<text:tab/>" + page1 +
+                            "</text:a></text:p>",
+                        "<text:p><text:a xlink:href=\"#h2\">1.1 OLD GARDENS<text:tab/>" + page2 + "</text:a></text:p>",
+                        "<text:p>INDEX<text:tab/>9</text:p>",
+                        "<text:h text:outline-level=\"1\">INTRODUCTION</text:h>",
+                        "<text:h text:outline-level=\"2\">OLD GARDENS</text:h>"}));
+}
+
 // A table inside a cell is the cell's text in the project, and comes back
 // as a table in the OpenDocument written back: only a file of another
 // format loses it.

@@ -216,6 +216,39 @@ TEST(DocxWriteBack, WordsOfNoLookTakeTheParagraphsOwnLook) {
         << document;
 }
 
+// The entries of a table of contents show the headings as they were when
+// the field last ran: each entry's text between its tabs that is a
+// heading's (a number before it or not) shows the heading's translation;
+// its number, tabs, link and page field stay as they were, and the field
+// itself is not run again.
+TEST(DocxWriteBack, ContentsEntriesFollowTheirHeadings) {
+    auto pageField = [](const char* bookmark, const char* page) {
+        return std::string("<w:r><w:fldChar w:fldCharType=\"begin\"/></w:r><w:r><w:instrText xml:space=\"preserve\">"
+                           " PAGEREF ") + bookmark + " \\h </w:instrText></w:r><w:r><w:fldChar w:fldCharType=\"separate\"/>"
+                           "</w:r><w:r><w:t>" + page + "</w:t></w:r><w:r><w:fldChar w:fldCharType=\"end\"/></w:r>";
+    };
+    const std::string source = Package(Body(
+        "<w:p><w:r><w:fldChar w:fldCharType=\"begin\"/></w:r><w:r><w:instrText xml:space=\"preserve\"> TOC \\o "
+        "\"1-2\" \\h </w:instrText></w:r><w:r><w:fldChar w:fldCharType=\"separate\"/></w:r>"
+        "<w:hyperlink w:anchor=\"_Toc1\"><w:r><w:t>1</w:t></w:r><w:r><w:tab/></w:r><w:r><w:t>Introduction</w:t></w:r>"
+        "<w:r><w:tab/></w:r>" + pageField("_Toc1", "2") + "</w:hyperlink></w:p>"
+        "<w:p><w:hyperlink w:anchor=\"_Toc2\"><w:r><w:t xml:space=\"preserve\">1.1 Old </w:t></w:r><w:r><w:t>gardens</w:t>"
+        "</w:r><w:r><w:tab/></w:r>" + pageField("_Toc2", "3") + "</w:hyperlink></w:p>"
+        "<w:p><w:r><w:fldChar w:fldCharType=\"end\"/></w:r></w:p>"
+        "<w:p><w:pPr><w:outlineLvl w:val=\"0\"/></w:pPr><w:bookmarkStart w:id=\"1\" w:name=\"_Toc1\"/><w:r>"
+        "<w:t>Introduction</w:t></w:r><w:bookmarkEnd w:id=\"1\"/></w:p>"
+        "<w:p><w:pPr><w:outlineLvl w:val=\"1\"/></w:pPr><w:r><w:t>Old gardens</w:t></w:r></w:p>"));
+    const std::string document = Part(RoundTrip(source), "word/document.xml");
+    for (const std::string& s : std::vector<std::string>{
+             "<w:hyperlink w:anchor=\"_Toc1\"><w:r><w:t>1</w:t></w:r><w:r><w:tab/></w:r><w:r><w:t xml:space=\"preserve\">"
+          "INTRODUCTION</w:t></w:r><w:r><w:tab/></w:r>" + pageField("_Toc1", "2"),
+             std::string("<w:hyperlink w:anchor=\"_Toc2\"><w:r><w:t xml:space=\"preserve\">1.1 OLD GARDENS</w:t></w:r>"),
+          "<w:r><w:tab/></w:r>" + pageField("_Toc2", "3") + "</w:hyperlink>"})
+        EXPECT_NE(document.find(s), std::string::npos) << s << "\n" << document;
+    EXPECT_EQ(document.find("Introduction"), std::string::npos) << document;
+    EXPECT_EQ(document.find("gardens"), std::string::npos) << document;
+}
+
 // A paragraph made in the project (a line split off another) has no place
 // in the file: its text goes into the paragraph before it, on a line of its
 // own, never lost.

@@ -158,6 +158,35 @@ TEST(WriteBackPlan, LooksNumberRunsOnlyWhenTheyDiffer) {
     }
 }
 
+TEST(WriteBackPlan, ContentsEntriesTakeTheirHeadingsTranslation) {
+    mdfconv::ContentsHeadings headings;
+    headings.Add(" Introduction ", "Introducci\xC3\xB3n");
+    headings.Add("2.1 The gardens we visited", "2.1 Los jardines que visitamos");
+    headings.Add("Results", "Results");  // left as it was: no entry changes
+    headings.Add("", "nothing");
+    struct Case {
+        const char* what;
+        const char* piece;
+        const char* shown;  // empty: the piece is no heading's
+    } const cases[] = {
+        {"a heading's text", "Introduction", "Introducci\xC3\xB3n"},
+        {"blanks around it stay", " Introduction  ", " Introducci\xC3\xB3n  "},
+        {"a number before it stays", "1.1 Introduction", "1.1 Introducci\xC3\xB3n"},
+        {"a number and a dot", "3. Introduction", "3. Introducci\xC3\xB3n"},
+        {"a heading holding its number", "2.1 The gardens we visited", "2.1 Los jardines que visitamos"},
+        {"its entry holding the number apart", "The gardens we visited", "Los jardines que visitamos"},
+        {"a heading the translation left as it was", "Results", ""},
+        {"no heading's text", "Introduction to it", ""},
+        {"a number alone", "2.1", ""},
+        {"a word that looks like a number", "3x Introduction", ""},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.what);
+        EXPECT_EQ(headings.Translate(c.piece), c.shown);
+    }
+    EXPECT_TRUE(mdfconv::ContentsHeadings().Empty());
+}
+
 // A walk over a skeleton of lines "anchor:text": writing replaces a line's
 // text; a line "!" makes the written file one whose main part does not
 // read.
@@ -265,14 +294,23 @@ TEST(WriteBack, ReaderAndWriterAgreeOnEveryOfficeFixture) {
             for (char& c : upper) c = static_cast<char>(std::toupper(static_cast<unsigned char>(c)));
             headings[p.Text()] = upper;
         }
+        // An entry's text between its tabs that is a heading's, a number
+        // and a blank before it or not.
         auto withContents = [&headings](const std::string& text) {
             std::string out;
             size_t at = 0;
             for (size_t tab; at <= text.size(); at = tab + 1) {
                 tab = std::min(text.find('\t', at), text.size());
                 const std::string segment = text.substr(at, tab - at);
+                const size_t number = segment.find_first_not_of("0123456789.");
+                const std::string rest =
+                    number > 0 && number != std::string::npos && segment[number] == ' ' ? segment.substr(number + 1) : "";
                 const auto heading = headings.find(segment);
-                out += (heading == headings.end() ? segment : heading->second) + (tab < text.size() ? "\t" : "");
+                const auto numbered = headings.find(rest);
+                out += (heading != headings.end()    ? heading->second
+                        : numbered != headings.end() ? segment.substr(0, number + 1) + numbered->second
+                                                     : segment) +
+                       (tab < text.size() ? "\t" : "");
             }
             return out;
         };
