@@ -1386,8 +1386,6 @@ public:
                   std::vector<std::string>& missed) {
         ZipReader zip;
         if (zip.Open(package) != MDF_OK || !kept.parts.count("content.xml")) return MDF_PACKAGEUNUSABLE;
-        // A styles part the reader could not read cannot be written into.
-        if (zip.Has("styles.xml") && !kept.parts.count("styles.xml")) return MDF_PACKAGEUNUSABLE;
         for (auto& [name, tree] : kept.parts) {
             if (!tree.tree) continue;
             Part& part = m_parts[name];

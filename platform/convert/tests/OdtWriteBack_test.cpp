@@ -463,6 +463,41 @@ TEST(OdtWriteBack, AnchorsMadeByHandAreSafe) {
 // A package that cannot be read again (cut short on its way, or without its
 // content) is said, and no file is made in its place: a new file of the text
 // would lose what only the original holds.
+// A package whose styles part does not read (its headers and footers left
+// out on import) is still written into: the text goes into content.xml,
+// the styles part stays as it was; with nothing translated the package is
+// the original.
+TEST(OdtWriteBack, AStylesPartThatDoesNotReadStaysAsItWas) {
+    const std::string good = Package("<text:p>Hello</text:p>");
+    std::string package;
+    {
+        mdfconv::ZipReader zip;
+        ASSERT_EQ(zip.Open(good), MDF_OK);
+        mdfconv::ZipWriter writer;
+        for (const char* name : {"mimetype", "content.xml", "styles.xml"}) {
+            std::string bytes;
+            ASSERT_EQ(zip.Read(name, bytes), MDF_OK);
+            if (std::string(name) == "styles.xml") bytes.resize(bytes.size() / 2);
+            writer.Add(name, bytes, std::string(name) == "mimetype");
+        }
+        ASSERT_EQ(writer.Finish(package), MDF_OK);
+    }
+    Document doc = Read(package);
+    EXPECT_EQ(doc.unreadParts, std::vector<std::string>{"styles.xml"});
+    ASSERT_EQ(doc.paragraphs.size(), 1u);
+    EXPECT_EQ(WrittenBack(doc), package);
+    Capitals(doc.paragraphs[0]);
+    const std::string out = WrittenBack(doc);
+    EXPECT_EQ(Paragraphs(out, "content.xml"), std::vector<std::string>{"<text:p>HELLO</text:p>"});
+    mdfconv::ZipReader a, b;
+    ASSERT_EQ(a.Open(package), MDF_OK);
+    ASSERT_EQ(b.Open(out), MDF_OK);
+    std::string before, after;
+    ASSERT_EQ(a.Read("styles.xml", before), MDF_OK);
+    ASSERT_EQ(b.Read("styles.xml", after), MDF_OK);
+    EXPECT_EQ(after, before);
+}
+
 TEST(OdtWriteBack, DamagedPackageIsSaidNotReplaced) {
     Document doc = Read(Package("<text:p>Hello</text:p>"));
     Capitals(doc.paragraphs[1]);
