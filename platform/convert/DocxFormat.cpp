@@ -29,6 +29,7 @@ constexpr const char* kRels = "http://schemas.openxmlformats.org/package/2006/re
 constexpr const char* kCp = "http://schemas.openxmlformats.org/package/2006/metadata/core-properties";
 constexpr const char* kDc = "http://purl.org/dc/elements/1.1/";
 constexpr const char* kDocumentPart = "word/document.xml";
+constexpr const char* kXmlNamespace = "http://www.w3.org/XML/1998/namespace";
 constexpr const char* kMc = kMarkupCompatibilityNs;
 constexpr const char* kRelType = "http://schemas.openxmlformats.org/officeDocument/2006/relationships/";
 // English Metric Units in 1/3600 inch.
@@ -1375,13 +1376,13 @@ private:
 
 // ---- writing back into the original package ----
 
-// Keeps a tree's node alive only while it is needed: new nodes made for a
-// paragraph are freed when they were not placed.
+// Nodes taken out of a tree while a paragraph is written and not placed
+// again: they go to `trash`, freed once the part is written, so that no
+// node of the part read is freed while its bytes are being found.
 struct XmlNodeOwner {
+    std::vector<xmlNode*>& trash;
     std::vector<xmlNode*> nodes;
-    ~XmlNodeOwner() {
-        for (xmlNode* n : nodes) xmlFreeNode(n);
-    }
+    ~XmlNodeOwner() { trash.insert(trash.end(), nodes.begin(), nodes.end()); }
 };
 
 // The properties of run elements in the order the schema gives them, so
@@ -1408,6 +1409,11 @@ int RunPropertyRank(const xmlNode* c) {
 class DocxPackageWriter {
 public:
     DocxPackageWriter(const std::vector<Placement>& plan, DocxKept& kept) : m_plan(plan), m_kept(kept) {}
+    ~DocxPackageWriter() {
+        for (xmlNode* n : m_trash) xmlFreeNode(n);
+    }
+    DocxPackageWriter(const DocxPackageWriter&) = delete;
+    DocxPackageWriter& operator=(const DocxPackageWriter&) = delete;
 
     int32_t Write(const std::string& package, std::string& out, std::vector<std::string>& missed) {
         ZipReader zip;
@@ -1545,12 +1551,9 @@ private:
             m_edit->Changed(entry.front());
             for (size_t i = 1; i < entry.size(); ++i) m_edit->Removed(entry[i]);
             xmlNodeSetContent(entry.front(), nullptr);
-            xmlNodeSetSpacePreserve(entry.front(), 1);
+            if (KeepsSpaces(translated)) xmlNodeSetSpacePreserve(entry.front(), 1);
             xmlAddChild(entry.front(), xmlNewDocText(m_tree, reinterpret_cast<const xmlChar*>(translated.c_str())));
-            for (size_t i = 1; i < entry.size(); ++i) {
-                xmlUnlinkNode(entry[i]);
-                xmlFreeNode(entry[i]);
-            }
+            for (size_t i = 1; i < entry.size(); ++i) Discard(entry[i]);
         }
     }
 
@@ -1559,8 +1562,8 @@ private:
     // not its own text: the controls around and inside a paragraph written
     // with its translation lose their binding, so that the translation
     // shows.
-    static void Unbind(xmlNode* p, XmlPartEdit& edit) {
-        auto unbind = [&edit](const xmlNode* sdt) {
+    void Unbind(xmlNode* p, XmlPartEdit& edit) {
+        auto unbind = [this, &edit](const xmlNode* sdt) {
             xmlNode* properties = const_cast<xmlNode*>(Child(sdt, kW, "sdtPr"));
             if (!Child(properties, kW, "dataBinding")) return;
             edit.Changed(properties);
@@ -1577,7 +1580,7 @@ private:
     // Every tracked change accepted, as the text is: a row whose deletion
     // is tracked goes (a table left without rows with it), a row whose
     // insertion is tracked loses the mark.
-    static void AcceptRowChanges(xmlNode* root, XmlPartEdit& edit) {
+    void AcceptRowChanges(xmlNode* root, XmlPartEdit& edit) {
         std::vector<xmlNode*> rows;
         WalkBelow(root, [&rows](const xmlNode* c) {
             if (IsElement(c, kW, "tr")) rows.push_back(const_cast<xmlNode*>(c));
@@ -1597,12 +1600,10 @@ private:
             xmlNode* table = (*it)->parent;
             while (table && !IsElement(table, kW, "tbl")) table = table->parent;
             edit.Removed(*it);
-            xmlUnlinkNode(*it);
-            xmlFreeNode(*it);
+            Discard(*it);
             if (table && Wrapped(table, "tr").empty()) {
                 edit.Removed(table);
-                xmlUnlinkNode(table);
-                xmlFreeNode(table);
+                Discard(table);
             }
         }
     }
@@ -1621,9 +1622,15 @@ private:
         std::vector<const xmlNode*> hyperlinks;  // around text, in order
 
         std::set<int> leading;  // items before any text
+        int texts = 0, preserved = 0;  // text elements, and those keeping their blanks
 
-        void Text(const xmlNode* run, const xmlNode*, const xmlNode* hyperlink) override {
+        void Text(const xmlNode* run, const xmlNode* child, const xmlNode* hyperlink) override {
             sawText = true;
+            if (IsElement(child, kW, "t")) {
+                const std::string space = Attribute(child, kXmlNamespace, "space");
+                if (space == "preserve") ++preserved;
+                ++texts;
+            }
             if (runs.empty() || runs.back() != run) runs.push_back(run);
             if (hyperlink && std::find(hyperlinks.begin(), hyperlinks.end(), hyperlink) == hyperlinks.end())
                 hyperlinks.push_back(hyperlink);
@@ -1661,6 +1668,7 @@ private:
         if (!ns) return;
         m_ns = ns;
         m_paragraph = p;
+        m_preserveAll = original.texts > 0 && original.preserved == original.texts;
         const std::string style = Attribute(Child(Child(p, kW, "pPr"), kW, "pStyle"), kW, "val");
         const Format base = m_styles.ParagraphBase(style);
         // The properties of the original runs, by the format they give.
@@ -1686,7 +1694,7 @@ private:
             for (xmlNode* n : item.nodes) xmlUnlinkNode(n);
         }
         for (xmlNode* m : original.markers) xmlUnlinkNode(m);
-        XmlNodeOwner held;  // what is unlinked and not yet placed
+        XmlNodeOwner held{m_trash, {}};  // what is unlinked and not yet placed
         for (auto& [number, item] : original.items) {
             (void)number;
             if (item.child) held.nodes.push_back(item.child);
@@ -1707,7 +1715,7 @@ private:
             (void)f;
             runProps.push_back(rPr ? CopyFor(rPr, p) : nullptr);
         }
-        XmlNodeOwner copies;
+        XmlNodeOwner copies{m_trash, {}};
         // The links' elements, made while the originals are there.
         std::map<std::string, xmlNode*> linkTemplates;
         for (const auto& [target, h] : links) {
@@ -1723,10 +1731,7 @@ private:
 
         for (xmlNode* c = p->children; c;) {
             xmlNode* next = c->next;
-            if (!IsElement(c, kW, "pPr")) {
-                xmlUnlinkNode(c);
-                xmlFreeNode(c);
-            }
+            if (!IsElement(c, kW, "pPr")) Discard(c);
             c = next;
         }
         if (xmlNode* pPr = const_cast<xmlNode*>(Child(p, kW, "pPr"))) AcceptMarkChanges(pPr);
@@ -1928,11 +1933,20 @@ private:
             if (copy) xmlFreeNode(copy);
             copy = xmlCopyNode(const_cast<xmlNode*>(node), 1);
         }
+        // Written as the original was ("<w:rPr></w:rPr>" stays so).
+        if (m_edit) m_edit->KeepEndTags(node, copy);
         return copy;
     }
 
     xmlNode* NewElement(const char* name) {
         return xmlNewDocNode(m_tree, m_ns, reinterpret_cast<const xmlChar*>(name), nullptr);
+    }
+
+    // Whether text needs its blanks kept as written (a blank at either end,
+    // or two together), which Word would otherwise drop. A paragraph whose
+    // text says so everywhere (m_preserveAll) gets it so again.
+    static bool KeepsSpaces(const std::string& text) {
+        return !text.empty() && (text.front() == ' ' || text.back() == ' ' || text.find("  ") != std::string::npos);
     }
 
     // The text of a run: w:t elements, tabs and line breaks.
@@ -1942,7 +1956,7 @@ private:
         auto flush = [&]() {
             if (segment.empty()) return;
             xmlNode* t = NewElement("t");
-            xmlNodeSetSpacePreserve(t, 1);
+            if (m_preserveAll || KeepsSpaces(segment)) xmlNodeSetSpacePreserve(t, 1);
             xmlAddChild(t, xmlNewDocText(m_tree, reinterpret_cast<const xmlChar*>(segment.c_str())));
             xmlAddChild(run, t);
             segment.clear();
@@ -1960,24 +1974,29 @@ private:
 
     // The paragraph mark's own tracked insertion or deletion is taken as
     // accepted, as its text is.
-    static void AcceptMarkChanges(xmlNode* pPr) {
+    void AcceptMarkChanges(xmlNode* pPr) {
         RemoveChildren(const_cast<xmlNode*>(Child(pPr, kW, "rPr")), {"ins", "del", "moveFrom", "moveTo"});
     }
 
-    // Frees the children of `parent` (if any) that are Word elements of
-    // those names.
-    static void RemoveChildren(xmlNode* parent, std::initializer_list<const char*> names) {
+    // Takes out the children of `parent` (if any) that are Word elements
+    // of those names.
+    void RemoveChildren(xmlNode* parent, std::initializer_list<const char*> names) {
         for (xmlNode* c = parent ? parent->children : nullptr; c;) {
             xmlNode* next = c->next;
             for (const char* name : names) {
                 if (IsElement(c, kW, name)) {
-                    xmlUnlinkNode(c);
-                    xmlFreeNode(c);
+                    Discard(c);
                     break;
                 }
             }
             c = next;
         }
+    }
+
+    // Takes a node out of its tree, freed with the writer.
+    void Discard(xmlNode* node) {
+        xmlUnlinkNode(node);
+        m_trash.push_back(node);
     }
 
     // The outermost paragraphs below a node, in order.
@@ -2023,7 +2042,7 @@ private:
                 if (xmlDOMWrapCloneNode(nullptr, m_tree, from[i], &copy, m_tree, to[i]->parent, 1, 0) != 0 || !copy)
                     continue;
                 xmlReplaceNode(to[i], copy);
-                xmlFreeNode(to[i]);
+                m_trash.push_back(to[i]);
                 Unbind(copy, *m_edit);
             }
         }
@@ -2033,6 +2052,8 @@ private:
     DocxKept& m_kept;
     XmlPartEdit* m_edit = nullptr;  // of the part being written
     xmlNode* m_paragraph = nullptr;  // the paragraph being written
+    bool m_preserveAll = false;      // its text elements all keep their blanks
+    std::vector<xmlNode*> m_trash;   // taken out of the trees, freed last
     DocxStyles m_styles;
     std::map<std::string, Relationship> m_rels;
     xmlDoc* m_tree = nullptr;

@@ -392,6 +392,30 @@ bool XmlPartEdit::Find(const xmlNode* element, Span& span) {
     return true;
 }
 
+const XmlPartEdit::Span* XmlPartEdit::Lookup(const xmlNode* element) const {
+    const auto it = std::lower_bound(m_index.begin(), m_index.end(), std::make_pair(element, std::size_t{0}));
+    return it == m_index.end() || it->first != element ? nullptr : &m_spans[it->second];
+}
+
+void XmlPartEdit::KeepEndTags(const xmlNode* original, xmlNode* copy) const {
+    if (m_whole || !original || !copy) return;
+    // The two trees side by side, depth first, as far as they agree.
+    std::vector<std::pair<const xmlNode*, xmlNode*>> stack{{original, copy}};
+    while (!stack.empty()) {
+        auto [from, to] = stack.back();
+        stack.pop_back();
+        if (from->type != XML_ELEMENT_NODE || to->type != XML_ELEMENT_NODE) continue;
+        if (!to->children) {
+            const Span* span = Lookup(from);
+            if (span && span->inner != span->end)
+                xmlAddChild(to, xmlNewDocText(m_tree, reinterpret_cast<const xmlChar*>("")));
+            continue;
+        }
+        for (const xmlNode *a = from->children, *b = to->children; a && b; a = a->next, b = b->next)
+            stack.emplace_back(a, const_cast<xmlNode*>(b));
+    }
+}
+
 void XmlPartEdit::Changed(const xmlNode* element) {
     Span span;
     if (!Find(element, span)) return;
@@ -422,7 +446,8 @@ bool DumpNode(xmlDoc* tree, const xmlNode* node, std::string& out) {
     xmlNodeDumpOutput(buffer, tree, const_cast<xmlNode*>(node), 0, 0, "UTF-8");
     xmlOutputBufferFlush(buffer);
     const bool ok = buffer->error == 0;
-    if (ok) out.append(reinterpret_cast<const char*>(xmlOutputBufferGetContent(buffer)), xmlOutputBufferGetSize(buffer));
+    if (ok)
+        out.append(reinterpret_cast<const char*>(xmlOutputBufferGetContent(buffer)), xmlOutputBufferGetSize(buffer));
     xmlOutputBufferClose(buffer);
     return ok;
 }
@@ -454,7 +479,10 @@ int32_t XmlPartEdit::Write(std::string& out) const {
                             !(e.begin == e.end && e.begin == coveredEnd);
         if (inside || e.begin < at) continue;
         out.append(m_bytes.substr(at, e.begin - at));
-        if (e.node && !DumpNode(m_tree, e.node, out)) return MDF_WRITEFAILED;
+        if (e.node) {
+            KeepEndTags(e.node, const_cast<xmlNode*>(e.node));
+            if (!DumpNode(m_tree, e.node, out)) return MDF_WRITEFAILED;
+        }
         at = e.end;
         if (e.end > e.begin) {
             coveredBegin = e.begin;

@@ -148,6 +148,10 @@ public:
     void Appended(const xmlNode* parent, const xmlNode* child);
     // Whether anything was said to change.
     bool Changes() const { return !m_edits.empty() || m_whole; }
+    // Gives each empty element of `copy` (a copy of `original`, or that
+    // element itself) that the part wrote with an end tag ("<a></a>") an
+    // empty text, so that it is written so again rather than as "<a/>".
+    void KeepEndTags(const xmlNode* original, xmlNode* copy) const;
     // The part's bytes: 0, or MDF_WRITEFAILED when the tree cannot be
     // written.
     [[nodiscard]] int32_t Write(std::string& out) const;
@@ -163,6 +167,7 @@ private:
         std::size_t order = 0;
     };
     bool Find(const xmlNode* element, Span& span);
+    const Span* Lookup(const xmlNode* element) const;
     void Locate();
 
     std::string_view m_bytes;

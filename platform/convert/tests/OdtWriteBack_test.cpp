@@ -319,8 +319,11 @@ TEST(OdtWriteBack, ParagraphsNameTheirElements) {
 // link and page field as they were; an entry of no heading takes its own
 // translation.
 TEST(OdtWriteBack, ContentsEntriesFollowTheirHeadings) {
-    const std::string page1 = "<text:bookmark-ref text:reference-format=\"page\" text:ref-name=\"h1\">2</text:bookmark-ref>";
-    const std::string page2 = "<text:bookmark-ref text:reference-format=\"page\" text:ref-name=\"h2\">3</text:bookmark-ref>";
+    auto page = [](const char* name, const char* number) {
+        return std::string("<text:bookmark-ref text:reference-format=\"page\" text:ref-name=\"") + name + "\">" +
+               number + "</text:bookmark-ref>";
+    };
+    const std::string page1 = page("h1", "2"), page2 = page("h2", "3");
     Document doc = Read(Package(
         "<text:table-of-content text:name=\"C\"><text:index-body><text:index-title text:name=\"T\">"
         "<text:p>Contents</text:p></text:index-title>"

@@ -116,7 +116,7 @@ TEST(DocxWriteBack, TranslatedTextGoesIntoItsParagraph) {
         {"plain text keeps its run properties and the paragraph's",
          "<w:p><w:pPr><w:jc w:val=\"center\"/></w:pPr><w:r><w:rPr><w:color w:val=\"FF0000\"/></w:rPr>"
          "<w:t>red words</w:t></w:r></w:p>",
-         {"<w:pPr><w:jc w:val=\"center\"/></w:pPr>", "<w:color w:val=\"FF0000\"/></w:rPr><w:t xml:space=\"preserve\">RED WORDS</w:t>"},
+         {"<w:pPr><w:jc w:val=\"center\"/></w:pPr>", "<w:color w:val=\"FF0000\"/></w:rPr><w:t>RED WORDS</w:t>"},
          {"red words"}},
         {"a field stays a field in its place",
          "<w:p><w:r><w:t xml:space=\"preserve\">Page </w:t></w:r>" + field +
@@ -125,7 +125,7 @@ TEST(DocxWriteBack, TranslatedTextGoesIntoItsParagraph) {
          {"Page ", "of the text"}},
         {"a link keeps its relationship",
          "<w:p><w:hyperlink r:id=\"rIdLink\"><w:r><w:t>site</w:t></w:r></w:hyperlink></w:p>",
-         {"<w:hyperlink r:id=\"rIdLink\"><w:r><w:t xml:space=\"preserve\">SITE</w:t></w:r></w:hyperlink>"},
+         {"<w:hyperlink r:id=\"rIdLink\"><w:r><w:t>SITE</w:t></w:r></w:hyperlink>"},
          {">site<"}},
         {"tracked changes come back accepted",
          "<w:p><w:r><w:t xml:space=\"preserve\">kept </w:t></w:r><w:del w:id=\"1\" w:author=\"A\"><w:r>"
@@ -136,7 +136,7 @@ TEST(DocxWriteBack, TranslatedTextGoesIntoItsParagraph) {
         {"bookmarks stay around the text",
          "<w:p><w:bookmarkStart w:id=\"0\" w:name=\"_Toc1\"/><w:r><w:t>Heading</w:t></w:r>"
          "<w:bookmarkEnd w:id=\"0\"/></w:p>",
-         {"<w:bookmarkStart w:id=\"0\" w:name=\"_Toc1\"/><w:r><w:t xml:space=\"preserve\">HEADING</w:t></w:r>"
+         {"<w:bookmarkStart w:id=\"0\" w:name=\"_Toc1\"/><w:r><w:t>HEADING</w:t></w:r>"
           "<w:bookmarkEnd w:id=\"0\"/>"},
          {}},
         {"a table cell and a content control row",
@@ -148,7 +148,7 @@ TEST(DocxWriteBack, TranslatedTextGoesIntoItsParagraph) {
          {">cell<", ">repeated<"}},
         {"a line break and a tab",
          "<w:p><w:r><w:t>one</w:t><w:br/><w:t>two</w:t><w:tab/><w:t>three</w:t></w:r></w:p>",
-         {"ONE</w:t><w:br/><w:t xml:space=\"preserve\">TWO</w:t><w:tab/>"},
+         {"ONE</w:t><w:br/><w:t>TWO</w:t><w:tab/>"},
          {}},
         {"a table of contents over three paragraphs stays the field it is",
          "<w:p><w:r><w:fldChar w:fldCharType=\"begin\"/></w:r><w:r><w:instrText xml:space=\"preserve\"> TOC \\o "
@@ -208,7 +208,7 @@ TEST(DocxWriteBack, WordsOfNoLookTakeTheParagraphsOwnLook) {
         p.Append(end, ".");
     });
     const std::string document = Part(out, "word/document.xml");
-    EXPECT_NE(document.find("<w:shd w:val=\"clear\" w:fill=\"FFFF00\"/></w:rPr><w:t xml:space=\"preserve\">YELLOW</w:t>"),
+    EXPECT_NE(document.find("<w:shd w:val=\"clear\" w:fill=\"FFFF00\"/></w:rPr><w:t>YELLOW</w:t>"),
               std::string::npos)
         << document;
     EXPECT_NE(document.find("<w:r><w:t xml:space=\"preserve\"> NEW</w:t></w:r>"), std::string::npos) << document;
@@ -240,7 +240,7 @@ TEST(DocxWriteBack, ContentsEntriesFollowTheirHeadings) {
         "<w:p><w:pPr><w:outlineLvl w:val=\"1\"/></w:pPr><w:r><w:t>Old gardens</w:t></w:r></w:p>"));
     const std::string document = Part(RoundTrip(source), "word/document.xml");
     for (const std::string& s : std::vector<std::string>{
-             "<w:hyperlink w:anchor=\"_Toc1\"><w:r><w:t>1</w:t></w:r><w:r><w:tab/></w:r><w:r><w:t xml:space=\"preserve\">"
+             "<w:hyperlink w:anchor=\"_Toc1\"><w:r><w:t>1</w:t></w:r><w:r><w:tab/></w:r><w:r><w:t>"
           "INTRODUCTION</w:t></w:r><w:r><w:tab/></w:r>" + pageField("_Toc1", "2"),
              std::string("<w:hyperlink w:anchor=\"_Toc2\"><w:r><w:t xml:space=\"preserve\">1.1 OLD GARDENS</w:t></w:r>"),
           "<w:r><w:tab/></w:r>" + pageField("_Toc2", "3") + "</w:hyperlink>"})
@@ -263,7 +263,7 @@ TEST(DocxWriteBack, ALineSplitOffInTheProjectStaysInItsParagraph) {
         doc.paragraphs.insert(doc.paragraphs.begin() + 1, split);
     });
     const std::string document = Part(out, "word/document.xml");
-    EXPECT_NE(document.find("FIRST PART.</w:t></w:r><w:r><w:br/></w:r><w:r><w:t xml:space=\"preserve\">Split off."),
+    EXPECT_NE(document.find("FIRST PART.</w:t></w:r><w:r><w:br/></w:r><w:r><w:t>Split off."),
               std::string::npos)
         << document;
     EXPECT_NE(document.find(">NEXT PARAGRAPH.<"), std::string::npos) << document;
@@ -494,7 +494,7 @@ TEST(DocxWordLike, TranslatedIntoTheCopyOfItsFile) {
     EXPECT_NE(document.find("<w:vertAlign w:val=\"superscript\"/></w:rPr><w:footnoteReference w:id=\"1\"/>"),
               std::string::npos);
     const std::string comments = Part(out, "word/comments.xml");
-    EXPECT_NE(comments.find("<w:r><w:annotationRef/></w:r><w:r><w:t xml:space=\"preserve\">CHECK THE PRICES."),
+    EXPECT_NE(comments.find("<w:r><w:annotationRef/></w:r><w:r><w:t>CHECK THE PRICES."),
               std::string::npos)
         << comments;
     for (const char* part : {"[Content_Types].xml", "word/styles.xml", "word/_rels/document.xml.rels",
@@ -856,17 +856,20 @@ TEST_F(DocxProjectTest, DeletedMergedAndSplitParagraphsAreWhatTheFileShows) {
     const std::string document = Part(qztest::ScratchDir::Read(Path("out.docx")), "word/document.xml");
     // The places stay, five paragraphs, two of them empty; the merged text
     // stands in the place of the paragraph whose code the merge kept.
+    // (An emptied paragraph is written as the file wrote it, with its end
+    // tag: "<w:p></w:p>".)
     std::vector<std::string> paragraphs;
     for (size_t at = document.find("<w:p"); at != std::string::npos; at = document.find("<w:p", at + 1)) {
         if (document.compare(at, 5, "<w:p>") != 0 && document.compare(at, 6, "<w:p/>") != 0) continue;
         paragraphs.push_back(document.substr(at, document.find('/', at) == at + 4 ? 6 : document.find("</w:p>", at) - at));
     }
+    auto empty = [](const std::string& p) { return p == "<w:p/>" || p == "<w:p>"; };
     ASSERT_EQ(paragraphs.size(), 5u) << document;
     EXPECT_NE(paragraphs[0].find("ALPHA ONE."), std::string::npos) << paragraphs[0];
-    EXPECT_EQ(paragraphs[1], "<w:p/>");
-    const bool mergedFirst = paragraphs[2] != "<w:p/>";
+    EXPECT_TRUE(empty(paragraphs[1])) << paragraphs[1];
+    const bool mergedFirst = !empty(paragraphs[2]);
     const std::string& merged = paragraphs[mergedFirst ? 2 : 3];
-    EXPECT_EQ(paragraphs[mergedFirst ? 3 : 2], "<w:p/>");
+    EXPECT_TRUE(empty(paragraphs[mergedFirst ? 3 : 2])) << paragraphs[mergedFirst ? 3 : 2];
     EXPECT_NE(merged.find("GAMMA THREE."), std::string::npos) << merged;
     EXPECT_NE(merged.find("DELTA FOUR."), std::string::npos) << merged;
     EXPECT_NE(paragraphs[4].find("EPSILON"), std::string::npos) << paragraphs[4];
