@@ -240,7 +240,8 @@ std::vector<std::string> LinkTexts(const std::string& file, bool word) {
 std::vector<std::string> Split(const std::string& text, char mark) {
     std::vector<std::string> out;
     size_t at = 0;
-    for (size_t end; (end = text.find(mark, at)) != std::string::npos; at = end + 1) out.push_back(text.substr(at, end - at));
+    for (size_t end; (end = text.find(mark, at)) != std::string::npos; at = end + 1)
+        out.push_back(text.substr(at, end - at));
     if (at < text.size()) out.push_back(text.substr(at));
     return out;
 }
@@ -280,7 +281,8 @@ TEST_F(OfficeRoundTripTest, EachWordKeepsItsLook) {
             const std::string source = Path("made/" + name + "." + ext);
             const std::string output = Path(name + "-" + std::to_string(c.target) + "." + ext);
             EXPECT_EQ(Translate(source, output), 0);
-            const std::map<std::string, std::string> before = WordsByLook(source, word), after = WordsByLook(output, word);
+            const std::map<std::string, std::string> before = WordsByLook(source, word);
+            const std::map<std::string, std::string> after = WordsByLook(output, word);
             std::string table = "| " + name + "." + ext + " look | source | output |\n|---|---|---|\n";
             for (const auto& [look, text] : before)
                 table += "| " + look + " | " + text + " | " + (after.count(look) ? after.at(look) : "(none)") + " |\n";
@@ -380,7 +382,8 @@ TEST_F(OfficeRoundTripTest, ContentsFollowTheTranslatedHeadings) {
             const std::string ext = kind, name = c.fixture;
             SCOPED_TRACE(name + "." + ext + " into " + std::to_string(c.target));
             const std::string source = Path(name + "." + ext);
-            if (!fs::exists(source)) fs::copy_file(std::string(QZ_TEST_DATA_DIR) + "/office/" + name + "." + ext, source);
+            if (!fs::exists(source))
+                fs::copy_file(std::string(QZ_TEST_DATA_DIR) + "/office/" + name + "." + ext, source);
             const std::string output = Path(name + "-" + std::to_string(c.target) + "." + ext);
             m_engine->SelectPair(m_session, m_engine->FindPair(qztest::kEnglishId, c.target));
             ASSERT_EQ(Translate(source, output), 0);
