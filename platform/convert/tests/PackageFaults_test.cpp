@@ -8,6 +8,7 @@
 #include "platform/convert/MdfFormat.h"
 #include "platform/convert/ZipArchive.h"
 #include "platform/convert/tests/ConvertTestSupport.h"
+#include "platform/convert/tests/LibraryTest.h"
 #include "platform/os/tests/ScratchDir.h"
 
 #include <gtest/gtest.h>
@@ -311,15 +312,7 @@ TEST(PackageFaults, PackagesPastAHundredMillionBytesTravelThroughMdf) {
     }
 }
 
-class PackageImportTest : public ::testing::Test {
-protected:
-    static void SetUpTestSuite() {
-        SetMdfConvertLibraryForTest((std::filesystem::path(QZ_PROGRAM_DIR) / kMdfConvertLibrary).string());
-    }
-    static void TearDownTestSuite() { SetMdfConvertLibraryForTest(""); }
-    std::string Path(const std::string& name) const { return (std::filesystem::path(m_dir.Path()) / name).string(); }
-    qztest::ScratchDir m_dir;
-};
+class PackageImportTest : public convtest::LibraryTest {};
 
 // An import through the library says which parts it could not read, and a
 // refused one which file it failed on.

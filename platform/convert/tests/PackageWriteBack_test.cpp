@@ -10,6 +10,7 @@
 #include "platform/convert/MdfFormat.h"
 #include "platform/convert/ZipArchive.h"
 #include "platform/convert/tests/ConvertTestSupport.h"
+#include "platform/convert/tests/LibraryTest.h"
 #include "platform/os/tests/ScratchDir.h"
 
 #include <gtest/gtest.h>
@@ -660,25 +661,7 @@ void TranslateProject(CVmListMDF& doc) {
     }
 }
 
-class DocxProjectTest : public ::testing::Test {
-protected:
-    static void SetUpTestSuite() {
-        SetMdfConvertLibraryForTest((std::filesystem::path(QZ_PROGRAM_DIR) / kMdfConvertLibrary).string());
-    }
-    static void TearDownTestSuite() { SetMdfConvertLibraryForTest(""); }
-    std::string Path(const std::string& name) const { return (std::filesystem::path(m_dir.Path()) / name).string(); }
-    // Saves the document as a project file and loads that into `loaded`;
-    // the first error of the two.
-    std::uint16_t SaveAndLoad(CVmListMDF& doc, CVmListMDF& loaded) const {
-        doc.SaveAs(CStringDyn(Path("p.mtp").c_str()));
-        if (const std::uint16_t error = doc.TakeError()) return error;
-        std::int32_t from = 0, to = 0;
-        loaded.Load(CStringDyn(Path("p.mtp").c_str()), from, to);
-        loaded.ReadData(false);
-        return loaded.TakeError();
-    }
-    qztest::ScratchDir m_dir;
-};
+class DocxProjectTest : public convtest::LibraryTest {};
 
 // The file, its anchors and its objects go through the project: import,
 // the project file, and the export of the translation into a .docx.

@@ -13,6 +13,7 @@
 #include "platform/convert/OdtFormat.h"
 #include "platform/convert/ZipArchive.h"
 #include "platform/convert/tests/ConvertTestSupport.h"
+#include "platform/convert/tests/LibraryTest.h"
 #include "platform/os/tests/ScratchDir.h"
 
 #include <gtest/gtest.h>
@@ -345,15 +346,7 @@ TEST(WriteBack, ReaderAndWriterAgreeOnEveryOfficeFixture) {
 // The office files of the tests exported with nothing translated, through
 // MDF as a project carries them and through a project file as the program
 // saves one: the package is the original byte for byte, every part of it.
-class UntranslatedExportTest : public ::testing::Test {
-protected:
-    static void SetUpTestSuite() {
-        SetMdfConvertLibraryForTest((std::filesystem::path(QZ_PROGRAM_DIR) / kMdfConvertLibrary).string());
-    }
-    static void TearDownTestSuite() { SetMdfConvertLibraryForTest(""); }
-    std::string Path(const std::string& name) const { return (std::filesystem::path(m_dir.Path()) / name).string(); }
-    qztest::ScratchDir m_dir;
-};
+class UntranslatedExportTest : public convtest::LibraryTest {};
 
 TEST_F(UntranslatedExportTest, OfficeFixturesComeBackAsTheyWere) {
     int files = 0;
@@ -376,13 +369,8 @@ TEST_F(UntranslatedExportTest, OfficeFixturesComeBackAsTheyWere) {
         CVmListMDF project;
         project.ImportDocument(CStringDyn(source.c_str()));
         ASSERT_EQ(project.TakeError(), 0);
-        project.SaveAs(CStringDyn(Path("p.mtp").c_str()));
-        ASSERT_EQ(project.TakeError(), 0);
         CVmListMDF loaded;
-        std::int32_t from = 0, to = 0;
-        loaded.Load(CStringDyn(Path("p.mtp").c_str()), from, to);
-        loaded.ReadData(false);
-        ASSERT_EQ(loaded.TakeError(), 0);
+        ASSERT_EQ(SaveAndLoad(project, loaded), 0);
         loaded.ExportDocument(kTextTranslation, CStringDyn(target.c_str()), CStringDyn());
         ASSERT_EQ(loaded.TakeError(), 0);
         const std::string exported = qztest::ScratchDir::Read(target);
