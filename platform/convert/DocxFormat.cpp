@@ -1516,7 +1516,7 @@ private:
             const std::string& instr = fields.back().instr;
             const size_t word = instr.find_first_not_of(' ');
             if (word == std::string::npos || instr.size() < word + 3) return false;
-            std::string name = Lower(instr.substr(word, 3));
+            const std::string name = Lower(instr.substr(word, 3));
             return name == "toc" && (instr.size() == word + 3 || instr[word + 3] == ' ' || instr[word + 3] == '\\');
         };
         std::vector<std::vector<xmlNode*>> entries;
