@@ -7,6 +7,7 @@
 #include <libxml/SAX2.h>
 #include <libxml/entities.h>
 #include <libxml/parser.h>
+#include <libxml/parserInternals.h>
 #include <libxml/xmlIO.h>
 #include <libxml/xmlerror.h>
 
@@ -409,6 +410,8 @@ void XmlPartEdit::KeepEndTags(const xmlNode* original, xmlNode* copy) const {
             const Span* span = Lookup(from);
             if (span && span->inner != span->end)
                 xmlAddChild(to, xmlNewDocText(m_tree, reinterpret_cast<const xmlChar*>("")));
+            else if (span && to != from && !BlanksBeforeEnd(*span).empty())
+                m_blanks[to] = std::string(BlanksBeforeEnd(*span));
             continue;
         }
         for (const xmlNode *a = from->children, *b = to->children; a && b; a = a->next, b = b->next)
@@ -452,6 +455,56 @@ bool DumpNode(xmlDoc* tree, const xmlNode* node, std::string& out) {
     return ok;
 }
 
+std::string_view XmlPartEdit::BlanksBeforeEnd(const Span& span) const {
+    if (span.inner != span.end || span.end < span.begin + 3) return {};
+    std::size_t at = span.end - 2;  // at "/>"
+    while (at > span.begin && (m_bytes[at - 1] == ' ' || m_bytes[at - 1] == '\t' || m_bytes[at - 1] == '\n' ||
+                               m_bytes[at - 1] == '\r'))
+        --at;
+    return m_bytes.substr(at, span.end - 2 - at);
+}
+
+bool XmlPartEdit::Dump(const xmlNode* node, std::string& out) const {
+    // Each empty element below that had blanks before its "/>" is stood in
+    // for, while the node is written, by its own bytes with the blanks, as a
+    // text written as it is.
+    std::vector<std::pair<xmlNode*, xmlNode*>> swapped;  // element, its stand-in
+    bool ok = true;
+    std::vector<xmlNode*> stack;
+    for (xmlNode* c = node->children; c; c = c->next) stack.push_back(c);
+    while (ok && !stack.empty()) {
+        xmlNode* e = stack.back();
+        stack.pop_back();
+        if (e->type != XML_ELEMENT_NODE) continue;
+        if (e->children) {
+            for (xmlNode* c = e->children; c; c = c->next) stack.push_back(c);
+            continue;
+        }
+        std::string_view blanks;
+        if (const auto it = m_blanks.find(e); it != m_blanks.end()) blanks = it->second;
+        else if (const Span* span = Lookup(e)) blanks = BlanksBeforeEnd(*span);
+        if (blanks.empty()) continue;
+        std::string bytes;
+        ok = DumpNode(m_tree, e, bytes);
+        if (!ok || bytes.size() < 2 || bytes.compare(bytes.size() - 2, 2, "/>") != 0) continue;
+        bytes.insert(bytes.size() - 2, blanks);
+        xmlNode* raw = xmlNewDocText(m_tree, reinterpret_cast<const xmlChar*>(bytes.c_str()));
+        if (!raw) {
+            ok = false;
+            break;
+        }
+        raw->name = xmlStringTextNoenc;
+        xmlReplaceNode(e, raw);
+        swapped.emplace_back(e, raw);
+    }
+    if (ok) ok = DumpNode(m_tree, node, out);
+    for (auto it = swapped.rbegin(); it != swapped.rend(); ++it) {
+        xmlReplaceNode(it->second, it->first);
+        xmlFreeNode(it->second);
+    }
+    return ok;
+}
+
 int32_t XmlPartEdit::Write(std::string& out) const {
     out.clear();
     if (m_whole) {
@@ -481,7 +534,7 @@ int32_t XmlPartEdit::Write(std::string& out) const {
         out.append(m_bytes.substr(at, e.begin - at));
         if (e.node) {
             KeepEndTags(e.node, const_cast<xmlNode*>(e.node));
-            if (!DumpNode(m_tree, e.node, out)) return MDF_WRITEFAILED;
+            if (!Dump(e.node, out)) return MDF_WRITEFAILED;
         }
         at = e.end;
         if (e.end > e.begin) {

@@ -6,6 +6,7 @@
 #include <cstddef>
 #include <cstdint>
 #include <functional>
+#include <map>
 #include <memory>
 #include <set>
 #include <string>
@@ -150,7 +151,9 @@ public:
     bool Changes() const { return !m_edits.empty() || m_whole; }
     // Gives each empty element of `copy` (a copy of `original`, or that
     // element itself) that the part wrote with an end tag ("<a></a>") an
-    // empty text, so that it is written so again rather than as "<a/>".
+    // empty text, so that it is written so again rather than as "<a/>"; one
+    // the part wrote with blanks before its "/>" ("<a b=\"c\" />") is
+    // written with them again.
     void KeepEndTags(const xmlNode* original, xmlNode* copy) const;
     // The part's bytes: 0, or MDF_WRITEFAILED when the tree cannot be
     // written.
@@ -169,6 +172,11 @@ private:
     bool Find(const xmlNode* element, Span& span);
     const Span* Lookup(const xmlNode* element) const;
     void Locate();
+    // The blanks an empty element of the part had before its "/>".
+    std::string_view BlanksBeforeEnd(const Span& span) const;
+    // Writes `node` as DumpNode does, each empty element below it with the
+    // blanks before "/>" that it or its original had.
+    bool Dump(const xmlNode* node, std::string& out) const;
 
     std::string_view m_bytes;
     xmlDoc* m_tree;
@@ -177,6 +185,8 @@ private:
     std::vector<std::pair<const xmlNode*, std::size_t>> m_index;  // element: its span, by element
     std::vector<Edit> m_edits;
     std::set<const xmlNode*> m_changed;  // written anew from the tree
+    // Copies of empty elements the part wrote with blanks before "/>".
+    mutable std::map<const xmlNode*, std::string> m_blanks;
 };
 
 // The bytes of a node as XML (UTF-8), as a part written from its tree would

@@ -64,25 +64,23 @@ inline constexpr KnownFailure kKnownFailures[] = {
      "text on both sides of a field that shows nothing is one run, which goes before the field"},
     // Word files: a paragraph the translation changed is written anew.
     {"engine/tests/data/characters/characters-pandoc.docx", kTranslated,
-     "an element of a paragraph written anew loses the blank before its \"/>\""},
+     "runs of one look that follow each other are written as one"},
     {"engine/tests/data/office/thesis-lo.docx", kTranslated,
      "a range mark before the text (an empty bookmark) is written after it"},
     {"engine/tests/data/office/letter-lo.docx", kTranslated, "a run holding no text is not written again"},
+    {"engine/tests/data/structure/sample-pandoc.docx", kTranslated,
+     "runs of one look that follow each other are written as one"},
     {"engine/tests/data/structure/sample-lo.docx", kTranslated,
      "of two links to one address, the second takes the first's relationship"},
-    {"engine/tests/data/structure/sample-pandoc.docx", kTranslated,
-     "an element of a paragraph written anew loses the blank before its \"/>\""},
     {"written:structured.docx", kTranslated, "the blank after a note's number takes the note's text"},
     // OpenDocument files: a paragraph the translation changed is written anew.
-    {"engine/tests/data/characters/characters-pandoc.odt", kTranslated,
-     "an element of a paragraph written anew loses the blank before its \"/>\""},
     {"engine/tests/data/layout/changes-lo.odt", kTranslated,
      "the record of tracked changes goes from a part written into"},
     {"engine/tests/data/layout/layout-lo.odt", kTranslated, "a blank after a field is written as text, not as text:s"},
     {"engine/tests/data/office/letter-lo.odt", kTranslated, "a blank after a field is written as text, not as text:s"},
     {"engine/tests/data/structure/sample-lo.odt", kTranslated, "a soft page break in a paragraph written anew goes"},
     {"engine/tests/data/structure/sample-pandoc.odt", kTranslated,
-     "an element of a paragraph written anew loses the blank before its \"/>\""},
+     "a span inside a span is written as two spans side by side"},
 };
 
 inline bool KnownToFail(std::string_view file, Property property) {

@@ -96,6 +96,28 @@ TEST(XmlPartEdit, OnlyTheElementsThatChangeAreWrittenAnew) {
              SetText(p, "b");
          },
          "<w:d xmlns:w='urn:w'><w:p w:v=\"1\">b</w:p></w:d>"},
+        {"empty elements inside a changed one keep the blanks before their \"/>\"",
+         "<d><p><s v=\"1\" /><b>a</b><t\n  /><u/></p></d>",
+         [](xmlDoc* tree, mdfconv::XmlPartEdit& edit) {
+             xmlNode* p = Named(tree, "p")[0];
+             edit.Changed(p);
+             SetText(Named(tree, "b")[0], "x");
+             // A look changed: the blank stays all the same.
+             xmlSetProp(Named(tree, "s")[0], reinterpret_cast<const xmlChar*>("v"),
+                        reinterpret_cast<const xmlChar*>("2"));
+         },
+         "<d><p><s v=\"2\" /><b>x</b><t\n  /><u/></p></d>"},
+        {"a copy of an element keeps its blanks before \"/>\" where the writer asks",
+         "<d><p><r><k a=\"1\" /><x>a</x></r></p></d>",
+         [](xmlDoc* tree, mdfconv::XmlPartEdit& edit) {
+             xmlNode* p = Named(tree, "p")[0];
+             xmlNode* r = Named(tree, "r")[0];
+             edit.Changed(p);
+             xmlNode* copy = xmlCopyNode(r, 1);
+             edit.KeepEndTags(r, copy);
+             xmlAddChild(p, copy);
+         },
+         "<d><p><r><k a=\"1\" /><x>a</x></r><r><k a=\"1\" /><x>a</x></r></p></d>"},
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.what);
