@@ -1542,6 +1542,9 @@ private:
     struct Original {
         std::vector<std::pair<xmlNode*, size_t>> pieces;   // element, paragraph it stands in
         std::vector<std::string> shown;  // the text a field among them shows
+        // Whether a piece was followed by a space written as text:s, which
+        // a space after it is written as again.
+        std::vector<bool> spaceAfter;
         std::vector<std::pair<xmlNode*, size_t>> markers;
         // The format of each piece of its text and the text styles of the
         // spans around it, outermost first.
@@ -1585,6 +1588,7 @@ private:
             case InlineRole::Piece:
                 original.pieces.emplace_back(c, home);
                 original.shown.push_back(IsFieldPiece(c) ? ShownText(c) : std::string());
+                original.spaceAfter.push_back(c->next && IsElement(c->next, kText, "s"));
                 break;
             }
         }
@@ -1674,6 +1678,7 @@ private:
                     // does; a comment or a drawing holds no text here.
                     if (r.kind != RunKind::Kept) space = false;
                     else if (!r.text.empty()) space = r.text.back() == ' ';
+                    space = space || original.spaceAfter[r.item - 1];
                 }
                 continue;
             }
@@ -1737,7 +1742,7 @@ private:
             Format plain = r.format;
             plain.code = false;
             xmlAddChild(container(plain), original.pieces[which].first);
-            space = original.shown[which].back() == ' ';
+            space = original.shown[which].back() == ' ' || original.spaceAfter[which];
             from = at + original.shown[which].size();
         }
         if (from < r.text.size()) AddText(container(r.format), std::string_view(r.text).substr(from), space);

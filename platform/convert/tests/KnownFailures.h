@@ -76,8 +76,6 @@ inline constexpr KnownFailure kKnownFailures[] = {
     // OpenDocument files: a paragraph the translation changed is written anew.
     {"engine/tests/data/layout/changes-lo.odt", kTranslated,
      "the record of tracked changes goes from a part written into"},
-    {"engine/tests/data/layout/layout-lo.odt", kTranslated, "a blank after a field is written as text, not as text:s"},
-    {"engine/tests/data/office/letter-lo.odt", kTranslated, "a blank after a field is written as text, not as text:s"},
     {"engine/tests/data/structure/sample-lo.odt", kTranslated, "a soft page break in a paragraph written anew goes"},
     {"engine/tests/data/structure/sample-pandoc.odt", kTranslated,
      "a span inside a span is written as two spans side by side"},

@@ -163,6 +163,12 @@ TEST(OdtWriteBack, ParagraphsTakeTheirTranslation) {
          {"<text:p>AT <text:placeholder>&lt;code&gt;</text:placeholder><text:placeholder>&lt;city&gt;"
           "</text:placeholder> ON <text:span text:style-name=\"T1\">PAGE <text:page-number>2</text:page-number>"
           "</text:span></text:p>"}},
+        {"a space written as text:s after a field is written so again; one written as text stays text",
+         "<text:p>Page <text:page-number>2</text:page-number><text:s/>of <text:page-count>3</text:page-count>"
+         " in all</text:p>",
+         Capitals,
+         {"<text:p>PAGE <text:page-number>2</text:page-number><text:s/>OF <text:page-count>3</text:page-count>"
+          " IN ALL</text:p>"}},
         {"pieces moved by the translation go where it puts them",
          "<text:p>a<text:note text:id=\"n1\" text:note-class=\"footnote\"><text:note-citation>1</text:note-citation>"
          "<text:note-body><text:p>note</text:p></text:note-body></text:note> b <text:date>1/2/2026</text:date>"
