@@ -115,7 +115,7 @@ TEST_F(ProjectWriteBackTest, EveryDocumentFileComesBackAsItWasOrOnlyItsTextChang
             {Property::Translated, "(b) a translated export differs only inside its text", translatedFault},
         };
         for (const auto& c : checks) {
-            if (convtest::KnownToFail(file.name, c.property))
+            if (convtest::KnownToFailThroughProject(file.name, c.property))
                 EXPECT_FALSE(c.fault.empty()) << c.what << " now holds: take the file out of kKnownFailures";
             else
                 EXPECT_EQ(c.fault, "") << c.what;

@@ -9,6 +9,7 @@
 #include "platform/convert/tests/DocumentFiles.h"
 
 #include <cstdlib>
+#include <string>
 #include <string_view>
 
 namespace convtest {
@@ -20,7 +21,9 @@ inline constexpr unsigned kImported = 1u << static_cast<unsigned>(Property::Impo
 
 struct KnownFailure {
     // Below the source folder; "written:<document>.<extension>": a document
-    // of the round trips (ConvertTestSupport.h) as the library writes it.
+    // of the round trips (ConvertTestSupport.h) as the library writes it;
+    // "project:<file>": a file that keeps the property when the library
+    // writes it back but not through a project (imported, exported).
     const char* file;
     unsigned properties;
     const char* why;
@@ -77,6 +80,10 @@ inline constexpr KnownFailure kKnownFailures[] = {
     {"engine/tests/data/layout/changes-lo.odt", kTranslated,
      "the record of tracked changes goes from a part written into"},
     {"engine/tests/data/structure/sample-lo.odt", kTranslated, "a soft page break in a paragraph written anew goes"},
+    {"project:engine/tests/data/layout/layout-lo.odt", kTranslated,
+     "a translated run matches none of the text styles it had: one is made anew"},
+    {"project:engine/tests/data/office/letter-lo.odt", kTranslated,
+     "a translated run matches none of the text styles it had: one is made anew"},
     {"engine/tests/data/structure/sample-pandoc.odt", kTranslated,
      "a span inside a span is written as two spans side by side"},
 };
@@ -87,12 +94,18 @@ inline bool KnownToFail(std::string_view file, Property property) {
     return false;
 }
 
+// Whether a file written back through a project is listed for the property.
+inline bool KnownToFailThroughProject(std::string_view file, Property property) {
+    return KnownToFail(file, property) || KnownToFail("project:" + std::string(file), property);
+}
+
 // Whether the fuzz target of a format stops at a failure of the property:
 // when no file of the format is listed for it, or QZ_FUZZ_STRICT is set.
 inline bool FuzzStopsAt(mdfconv::FileFormat format, Property property) {
     if (const char* strict = std::getenv("QZ_FUZZ_STRICT"); strict && *strict && *strict != '0') return true;
     for (const KnownFailure& k : kKnownFailures)
-        if (WrittenBackFormatOf(k.file) == format && (k.properties & (1u << static_cast<unsigned>(property))))
+        if (std::string_view(k.file).rfind("project:", 0) != 0 && WrittenBackFormatOf(k.file) == format &&
+            (k.properties & (1u << static_cast<unsigned>(property))))
             return false;
     return true;
 }

@@ -45,8 +45,10 @@ TEST(WriteBackProperties, HoldForEveryDocumentFile) {
     for (const convtest::DocumentFile& file : files) ExpectProperties(file.name, file.format, file.Bytes(QZ_SOURCE_DIR));
     // Every file the table names is one of them.
     for (const convtest::KnownFailure& k : convtest::kKnownFailures) {
-        if (std::string_view(k.file).rfind("written:", 0) == 0) continue;
-        EXPECT_TRUE(std::any_of(files.begin(), files.end(), [&](const auto& f) { return f.name == k.file; })) << k.file;
+        std::string_view name = k.file;
+        if (name.rfind("written:", 0) == 0) continue;
+        if (name.rfind("project:", 0) == 0) name.remove_prefix(8);
+        EXPECT_TRUE(std::any_of(files.begin(), files.end(), [&](const auto& f) { return f.name == name; })) << k.file;
     }
 }
 
