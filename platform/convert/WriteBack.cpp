@@ -16,7 +16,7 @@ bool SameFormat(const Format& a, const Format& b) {
     return x == y;
 }
 
-bool SameRuns(const Paragraph& a, const Paragraph& b) {
+bool HoldTheSameRuns(const Paragraph& a, const Paragraph& b) {
     return a.runs.size() == b.runs.size() &&
            std::equal(a.runs.begin(), a.runs.end(), b.runs.begin(), [](const Run& x, const Run& y) {
                return x.kind == y.kind && x.text == y.text && SameFormat(x.format, y.format) && x.object == y.object &&
@@ -57,7 +57,7 @@ std::vector<Placement> PlanWriteBack(const Document& doc, const Document& places
     for (size_t i = 0; i < plan.size(); ++i) {
         Placement& place = plan[i];
         if (place.texts.empty()) ++report.emptied;
-        place.unchanged = place.texts.size() == 1 && SameRuns(*place.texts.front(), *read[i]);
+        place.unchanged = place.texts.size() == 1 && HoldTheSameRuns(*place.texts.front(), *read[i]);
     }
     return plan;
 }
@@ -141,13 +141,13 @@ bool KeepLinksWhole(Paragraph& p, const std::map<std::string, int>& original) {
 
 namespace {
 
-bool IsBlank(char c) { return c == ' ' || c == '\t' || c == '\n' || c == '\r'; }
+bool IsTextBlank(char c) { return c == ' ' || c == '\t' || c == '\n' || c == '\r'; }
 
 // The text without the white space around it.
 std::string Trimmed(const std::string& text) {
     size_t from = 0, to = text.size();
-    while (from < to && IsBlank(text[from])) ++from;
-    while (to > from && IsBlank(text[to - 1])) --to;
+    while (from < to && IsTextBlank(text[from])) ++from;
+    while (to > from && IsTextBlank(text[to - 1])) --to;
     return text.substr(from, to - from);
 }
 
@@ -160,11 +160,11 @@ size_t NumberBefore(const std::string& text) {
         while (at < text.size() && text[at] >= '0' && text[at] <= '9') ++at;
         if (at == digits) return 0;
         if (at < text.size() && text[at] == '.') ++at;
-        if (at == text.size() || IsBlank(text[at])) break;
+        if (at == text.size() || IsTextBlank(text[at])) break;
         if (text[at - 1] != '.') return 0;
     }
     const size_t number = at;
-    while (at < text.size() && IsBlank(text[at])) ++at;
+    while (at < text.size() && IsTextBlank(text[at])) ++at;
     return at > number && at < text.size() ? at : 0;
 }
 
@@ -183,8 +183,8 @@ void ContentsHeadings::Add(const std::string& source, const std::string& transla
 
 std::string ContentsHeadings::Translate(const std::string& piece) const {
     size_t from = 0, to = piece.size();
-    while (from < to && IsBlank(piece[from])) ++from;
-    while (to > from && IsBlank(piece[to - 1])) --to;
+    while (from < to && IsTextBlank(piece[from])) ++from;
+    while (to > from && IsTextBlank(piece[to - 1])) --to;
     const std::string text = piece.substr(from, to - from);
     std::string translated;
     if (const auto found = m_headings.find(text); found != m_headings.end()) {

@@ -109,7 +109,7 @@ std::vector<Placement> PlanWriteBack(const Document& doc, const Document& places
 bool SameFormat(const Format& a, const Format& b);
 // Whether two paragraphs hold the same runs: the same text, objects and
 // formats (SameFormat), in the same pieces.
-bool SameRuns(const Paragraph& a, const Paragraph& b);
+bool HoldTheSameRuns(const Paragraph& a, const Paragraph& b);
 
 // The look numbers (Format::look) of a paragraph's runs: `keys` holds, per
 // run in the walk's order, a text of the run's own properties that is
