@@ -118,6 +118,24 @@ void AppendTextChar(std::string& out, uint32_t code) {
     os::AppendTextChar(out, code);
 }
 
+std::string Utf8Repaired(std::string_view bytes, size_t* replaced) {
+    std::string out;
+    out.reserve(bytes.size());
+    uint32_t code = 0;
+    bool valid = false;
+    for (size_t pos = 0; pos < bytes.size();) {
+        const size_t length = Utf8Sequence(bytes, pos, code, valid);
+        if (valid) {
+            out.append(bytes.substr(pos, length));
+        } else {
+            AppendUtf8(out, os::kReplacementChar);
+            if (replaced) ++*replaced;
+        }
+        pos += length;
+    }
+    return out;
+}
+
 std::string Utf8ToText(std::string_view utf8, size_t* replaced) {
     std::string out;
     out.reserve(utf8.size());

@@ -30,6 +30,10 @@ std::string Utf8ToCp1252(std::string_view utf8);
 // Document text to UTF-8: escapes become their characters.
 std::string Cp1252ToUtf8(std::string_view text);
 
+// UTF-8 with each ill-formed sequence replaced by U+FFFD, counted in
+// `replaced` when given.
+std::string Utf8Repaired(std::string_view bytes, size_t* replaced = nullptr);
+
 // UTF-8 to document text: characters without a byte of their own become
 // escapes; each ill-formed sequence becomes U+FFFD, counted in `replaced`
 // when given.

@@ -89,6 +89,18 @@ bool HoldsPageOnlyText(const Document& doc) {
                        [](const Paragraph& p) { return IsPageOnlyAnchor(p.anchor); });
 }
 
+// Whether the first characters of a page are text: a control character
+// or two (a stray NUL) do not make a page something else; a file of
+// binary data is full of them. (The escape character shifts the sets of
+// ISO-2022.)
+bool MostlyText(std::string_view head) {
+    const std::size_t controls = static_cast<std::size_t>(std::count_if(head.begin(), head.end(), [](char c) {
+        const unsigned char u = static_cast<unsigned char>(c);
+        return u < 32 && c != '\t' && c != '\n' && c != '\r' && c != '\f' && u != 0x1A && u != 0x1B;
+    }));
+    return !head.empty() && controls * 100 <= head.size();
+}
+
 }  // namespace
 
 FileFormat DetectSourceFormat(std::string_view bytes, const std::string& extension) {
@@ -98,9 +110,12 @@ FileFormat DetectSourceFormat(std::string_view bytes, const std::string& extensi
     // A name that promises a container the bytes are not: no document of
     // that kind, rather than its bytes read as text.
     if (extension == "docx" || extension == "odt") return FileFormat::Unknown;
+    // A web page by its name or by its markup, in whichever character set
+    // it is written (UTF-16 too).
+    const std::string head = PageHead(bytes, 4096);
+    const bool pageName = extension == "htm" || extension == "html" || extension == "xhtml";
+    if (MostlyText(head) && (pageName || (extension != "txt" && LooksLikeHtml(head)))) return FileFormat::Html;
     if (!LooksLikeText(bytes)) return FileFormat::Unknown;
-    if (extension == "htm" || extension == "html" || extension == "xhtml") return FileFormat::Html;
-    if (extension != "txt" && LooksLikeHtml(bytes)) return FileFormat::Html;
     return FileFormat::Text;
 }
 

@@ -219,6 +219,10 @@ enum Simplified : std::uint16_t {
     // Drawings without text (shapes, charts) that only a file of the
     // original's format holds; another format leaves them out.
     kSimplifiedDrawings = 2048,
+    // A web page that cannot be written back into itself (its character
+    // set does not turn back into its own bytes): a page saved from it is
+    // made anew from its text.
+    kSimplifiedPage = 4096,
 };
 
 // The formats whose files come back whole: a document read from one keeps

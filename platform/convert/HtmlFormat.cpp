@@ -25,6 +25,10 @@ bool NameIs(const xmlNode* node, std::initializer_list<const char*> names) {
     return false;
 }
 
+bool NameIn(std::string_view name, std::initializer_list<const char*> names) {
+    return std::any_of(names.begin(), names.end(), [&](const char* n) { return name == n; });
+}
+
 std::string Lower(std::string_view s) {
     std::string out(s);
     for (char& c : out) c = static_cast<char>(std::tolower(static_cast<unsigned char>(c)));
@@ -161,89 +165,25 @@ bool IsNotesSection(const xmlNode* e) {
            role == "doc-footnotes";
 }
 
-// Where the nodes of a page's tree lie in its bytes: the page is parsed with
-// a marker comment before each text run, start tag and comment
-// (MarkedPage), and the walk takes each node's place from the marker before
-// it. A text node whose marker is missing, or whose text is not what its
-// bytes say, means the parser read the page otherwise than the tokenizer:
-// the page is then not written back.
-class PagePlaces {
-public:
-    PagePlaces(std::string_view page, PageEncoding encoding) : m_page(page), m_encoding(encoding) {}
-
-    // A comment of the tree: a marker is taken, any other is the page's own.
-    bool TakeComment(const xmlNode* comment) {
-        PageMark mark;
-        if (!comment->content || !ReadPageMark(reinterpret_cast<const char*>(comment->content), mark)) return false;
-        if (mark.end > m_page.size()) {
-            m_valid = false;
-            return true;
-        }
-        m_mark = mark;
-        m_marked = true;
-        return true;
-    }
-    // The place of a text node with this text (UTF-8), checked.
-    bool TextPlace(const char* utf8, std::size_t& begin, std::size_t& end) {
-        if (!Take('t', begin, end)) return Fail();
-        if (DecodedPageText(m_page.substr(begin, end - begin), m_encoding) != utf8) return Fail();
-        return true;
-    }
-    // The place of the start tag of an element (of a whole script or style).
-    bool TagPlace(const xmlNode* e, std::size_t& begin, std::size_t& end) {
-        if (!Take('s', begin, end)) return false;
-        HtmlToken tag;
-        if (!StartTagAt(m_page, begin, tag) || tag.name != Lower(reinterpret_cast<const char*>(e->name))) return false;
-        end = tag.end;
-        m_tag = tag;
-        return true;
-    }
-    const HtmlToken& LastTag() const { return m_tag; }
-    // The place of the comment the last marker named.
-    bool CommentPlace(std::size_t& begin, std::size_t& end) { return Take('c', begin, end) || Fail(); }
-    bool Valid() const { return m_valid; }
-    std::string_view Page() const { return m_page; }
-
-private:
-    bool Take(char kind, std::size_t& begin, std::size_t& end) {
-        if (!m_marked || m_mark.kind != kind) return false;
-        m_marked = false;
-        begin = m_mark.begin;
-        end = m_mark.end;
-        return true;
-    }
-    bool Fail() {
-        m_valid = false;
-        return false;
-    }
-
-    std::string_view m_page;
-    PageEncoding m_encoding;
-    PageMark m_mark;
-    bool m_marked = false;
-    bool m_valid = true;
-    HtmlToken m_tag;
+// The page the walk reads: its walked bytes, their character set, and the
+// place of each node of its tree.
+struct PageInfo {
+    std::string_view page;
+    const PageCharset& charset;
+    const std::vector<std::pair<std::size_t, std::size_t>>& ends;  // PageTree::ElementEnds
 };
 
 class HtmlWalker {
 public:
-    explicit HtmlWalker(Document& doc, PagePlaces* places = nullptr, PageLayout* layout = nullptr)
+    explicit HtmlWalker(Document& doc, const PageInfo* places = nullptr, PageLayout* layout = nullptr)
         : m_doc(doc), m_places(places), m_layout(layout) {
-        if (m_places) m_language = LanguageOfPage(m_places->Page());
+        if (m_places) m_language = LanguageOfPage(m_places->page);
     }
 
     void Walk(const xmlNode* node, Format format, bool pre, int depth) {
         for (const xmlNode* c = node; c; c = c->next) {
             if (c->type == XML_TEXT_NODE || c->type == XML_CDATA_SECTION_NODE) {
-                if (c->content) {
-                    std::size_t begin = 0, end = 0;
-                    const bool placed = m_places && m_places->TextPlace(reinterpret_cast<const char*>(c->content),
-                                                                        begin, end);
-                    m_textBegin = placed ? begin : kNoPlace;
-                    m_textEnd = end;
-                    Text(reinterpret_cast<const char*>(c->content), format, pre);
-                    m_textBegin = kNoPlace;
-                }
+                TextNode(c, format, pre);
                 continue;
             }
             if (c->type == XML_COMMENT_NODE) {
@@ -255,10 +195,13 @@ public:
         }
     }
 
-    void Finish() {
+    void Finish(const xmlNode* root) {
         Close();
-        if (m_places && m_places->Valid()) PageOnlyTexts();
+        if (m_places) PageOnlyTexts(root);
     }
+
+    // Characters of the title and attribute texts that could not be read.
+    std::size_t Unreadable() const { return m_unreadable; }
 
 private:
     struct ListLevel {
@@ -274,28 +217,51 @@ private:
     };
 
     static bool Skipped(const xmlNode* e) {
-        return NameIs(e, {"script", "style", "noscript", "template", "head", "object", "svg", "math", "select"});
+        return NameIs(e, {"script", "style", "noscript", "template", "head", "object", "svg", "math", "iframe",
+                          "noembed", "noframes", "xmp", "plaintext"});
     }
 
     void Element(const xmlNode* e, Format format, bool pre, int depth) {
         std::size_t tagBegin = kNoPlace, tagEnd = 0;
-        if (m_places && !m_places->TagPlace(e, tagBegin, tagEnd)) tagBegin = kNoPlace;
+        if (const PageNodePlace* place = m_places ? PageTree::PlaceOf(e) : nullptr) {
+            // What runs to the end of the page without its end (a script, a
+            // tag) ends the paragraph before it: a translation written after
+            // it would be inside it.
+            if (place->unclosed) {
+                Close();
+                return;
+            }
+            tagBegin = place->begin;
+            tagEnd = place->tagEnd;
+        }
         // Form fields and buttons end the paragraph before them, so that
-        // the page's field stays between the texts around it.
+        // the page's field stays between the texts around it; the choices
+        // of a list and the text of a text area are paragraphs of their own.
         const bool control = NameIs(e, {"input", "select", "textarea", "button"});
         if (control) Break();
         if (Skipped(e)) {
             if (NameIs(e, {"head"})) Head(e);
-            else if (!control) KeptElement(e, tagBegin);
-            if (control) Break();
+            else KeptElement(e, tagBegin);
             return;
         }
         if (control) {
+            m_textArea = NameIs(e, {"textarea"});
             ElementContent(e, format, pre, depth, tagBegin, tagEnd);
             Break();
+            m_textArea = false;
             return;
         }
         ElementContent(e, format, pre, depth, tagBegin, tagEnd);
+    }
+
+    // A text node: its text, at its place in the page.
+    void TextNode(const xmlNode* c, const Format& format, bool pre) {
+        if (!c->content) return;
+        const PageNodePlace* place = m_places ? PageTree::PlaceOf(c) : nullptr;
+        m_textBegin = place ? place->begin : kNoPlace;
+        m_textEnd = place ? place->tagEnd : 0;
+        Text(reinterpret_cast<const char*>(c->content), format, pre);
+        m_textBegin = kNoPlace;
     }
 
     void ElementContent(const xmlNode* e, Format format, bool pre, int depth, std::size_t tagBegin,
@@ -420,7 +386,6 @@ private:
 
     void Head(const xmlNode* head) {
         for (const xmlNode* c = head->children; c; c = c->next) {
-            if (c->type == XML_COMMENT_NODE && m_places) m_places->TakeComment(c);
             if (c->type == XML_ELEMENT_NODE && NameIs(c, {"title"}) && m_doc.name.empty())
                 m_doc.name = TitleOf(c);
         }
@@ -578,16 +543,12 @@ private:
     // items, whose place the paragraph's place takes in.
     int ItemPlace(std::size_t tagBegin) {
         if (!m_places) return 0;
-        if (tagBegin == kNoPlace) {
+        const std::size_t end = tagBegin == kNoPlace ? kNoPlace : ElementEndIn(m_places->ends, tagBegin, kNoPlace);
+        if (end == kNoPlace) {
             m_rangeValid = false;
             return 0;
         }
-        HtmlToken tag;
-        if (!StartTagAt(m_places->Page(), tagBegin, tag)) {
-            m_rangeValid = false;
-            return 0;
-        }
-        Extend(tagBegin, ElementEndOf(m_places->Page(), tag));
+        Extend(tagBegin, end);
         return ++m_items;
     }
 
@@ -601,10 +562,10 @@ private:
     }
 
     void Comment(const xmlNode* c) {
-        if (!m_places || m_places->TakeComment(c)) return;
-        std::size_t begin = 0, end = 0;
-        if (!m_places->CommentPlace(begin, end) || !m_open) return;
-        Extend(begin, end);
+        const PageNodePlace* place = m_places ? PageTree::PlaceOf(c) : nullptr;
+        if (place && place->unclosed) Close();
+        if (!place || place->unclosed || !m_open) return;
+        Extend(place->begin, place->tagEnd);
         m_doc.paragraphs.back().AppendKept(Format{}, ++m_items, {});
     }
 
@@ -655,12 +616,12 @@ private:
     // alternative text, an element's title, a field's placeholder, a
     // button's caption), each a paragraph after the text, which only the
     // page has a place for.
-    void PageOnlyTexts() {
-        const std::string_view page = m_places->Page();
-        const PageEncoding encoding = EncodingOfPage(page);
-        auto add = [&](char kind, std::size_t begin, std::size_t end) {
+    void PageOnlyTexts(const xmlNode* root) {
+        const std::string_view page = m_places->page;
+        auto add = [&](char kind, std::size_t begin, std::size_t end, bool attribute) {
             std::string text;
-            for (char c : Utf8ToText(DecodedPageText(page.substr(begin, end - begin), encoding))) {
+            for (char c : Utf8ToText(DecodedPageText(page.substr(begin, end - begin), m_places->charset, attribute,
+                                                     &m_unreadable))) {
                 const bool blank = c == ' ' || c == '\t' || c == '\r' || c == '\n' || c == '\f';
                 if (blank && (text.empty() || text.back() == ' ')) continue;
                 text += blank ? ' ' : c;
@@ -674,48 +635,46 @@ private:
             p.anchor = PageAnchor(kind, begin, end);
             p.Append(Format{}, text);
         };
-        std::size_t skipTo = 0;
         bool title = false;
-        std::size_t titleText = kNoPlace;
-        TokenizeHtml(page, 0, page.size(), [&](const HtmlToken& t) {
-            if (t.begin < skipTo) return;
-            if (titleText != kNoPlace) {
-                // The title's text, when it holds no markup.
-                if (t.kind == HtmlTokenKind::EndTag && t.name == "title") {
-                    std::size_t b = titleText, e = t.begin;
-                    while (b < e && std::isspace(static_cast<unsigned char>(page[b]))) ++b;
-                    while (e > b && std::isspace(static_cast<unsigned char>(page[e - 1]))) --e;
-                    if (e > b) add('v', b, e);
-                    titleText = kNoPlace;
-                } else if (t.kind != HtmlTokenKind::Text) {
-                    titleText = kNoPlace;
-                }
-                return;
-            }
-            if (t.kind != HtmlTokenKind::StartTag) return;
-            // What the head holds beside the title is not shown.
-            if (t.name == "link" || t.name == "meta" || t.name == "base" || t.name == "html" || t.name == "head")
-                return;
-            if (t.name == "svg" || t.name == "math" || t.name == "template") {
-                skipTo = ElementEndOf(page, t);
-                return;
-            }
-            if (t.name == "title" && !title) {
+        auto visit = [&](const xmlNode* e) {
+            if (e->type != XML_ELEMENT_NODE) return false;
+            const PageNodePlace* place = PageTree::PlaceOf(e);
+            // What an SVG picture, a formula or a template holds is not
+            // the page's own text.
+            if (NameIs(e, {"svg", "math", "template"})) return false;
+            if (NameIs(e, {"title"}) && !title) {
                 title = true;
-                titleText = t.end;
-                return;
+                const xmlNode* text = e->children;
+                const PageNodePlace* at = text && !text->next ? PageTree::PlaceOf(text) : nullptr;
+                if (at) {
+                    std::size_t b = at->begin, end = at->tagEnd;
+                    while (b < end && std::isspace(static_cast<unsigned char>(page[b]))) ++b;
+                    while (end > b && std::isspace(static_cast<unsigned char>(page[end - 1]))) --end;
+                    if (end > b) add('v', b, end, false);
+                }
+                return false;
             }
-            const std::string type = Lower(Trim(AttributeOfTag(page, t, "type", encoding)));
-            for (const HtmlAttribute& a : AttributesOfTag(page, t)) {
+            // What the head holds beside the title is not shown.
+            if (!place || NameIs(e, {"link", "meta", "base", "html", "head"})) return true;
+            HtmlToken tag;
+            if (!StartTagAt(page, place->begin, tag)) return true;
+            const std::string name = Lower(reinterpret_cast<const char*>(e->name));
+            const std::string type = Lower(Trim(Attribute(e, nullptr, "type")));
+            std::vector<std::string> seen;  // browsers take an attribute's first value
+            for (const HtmlAttribute& a : AttributesOfTag(page, tag)) {
+                if (std::find(seen.begin(), seen.end(), a.name) != seen.end()) continue;
+                seen.push_back(a.name);
                 const bool shown =
-                    a.name == "title" || (a.name == "alt" && (t.name == "img" || t.name == "area" || t.name == "input")) ||
-                    (a.name == "placeholder" && (t.name == "input" || t.name == "textarea")) ||
-                    (a.name == "value" && t.name == "input" && (type == "submit" || type == "button" || type == "reset"));
-                if (shown && a.valueEnd > a.valueBegin) add(a.quoted ? 'v' : 'u', a.valueBegin, a.valueEnd);
+                    a.name == "title" || (a.name == "alt" && NameIn(name, {"img", "area", "input"})) ||
+                    (a.name == "placeholder" && NameIn(name, {"input", "textarea"})) ||
+                    (a.name == "label" && name == "optgroup") ||
+                    (a.name == "value" && name == "input" && NameIn(type, {"submit", "button", "reset"}));
+                if (shown && a.valueEnd > a.valueBegin) add(a.quoted ? 'v' : 'u', a.valueBegin, a.valueEnd, true);
             }
-        });
+            return true;
+        };
+        if (visit(root)) WalkBelow(root, visit);
     }
-
 
     // What lies deeper than the walk follows: its text, in the format in
     // force, with its line breaks.
@@ -723,10 +682,7 @@ private:
         m_doc.simplified |= kSimplifiedNesting;
         WalkBelow(e, [&](const xmlNode* c) {
             if (c->type == XML_TEXT_NODE || c->type == XML_CDATA_SECTION_NODE) {
-                if (c->content) {
-                    m_rangeValid = false;
-                    Text(reinterpret_cast<const char*>(c->content), format, pre);
-                }
+                TextNode(c, format, pre);
                 return false;
             }
             if (c->type != XML_ELEMENT_NODE || Skipped(c)) return false;
@@ -800,7 +756,7 @@ private:
         // The paragraph's place in the page: from the first byte of what it
         // holds to the last.
         if (m_places && m_rangeValid && m_rangeBegin != kNoPlace && m_rangeEnd > m_rangeBegin) {
-            p.anchor = PageAnchor('t', m_rangeBegin, m_rangeEnd);
+            p.anchor = PageAnchor(m_textArea ? 'r' : 't', m_rangeBegin, m_rangeEnd);
             if (m_layout) m_layout->samples[p.anchor] = std::move(m_samples);
         }
         m_samples.clear();
@@ -853,7 +809,9 @@ private:
     static constexpr std::size_t kNoPlace = static_cast<std::size_t>(-1);
 
     Document& m_doc;
-    PagePlaces* m_places;  // null: the page's places are not wanted
+    const PageInfo* m_places;  // null: the page's places are not wanted
+    std::size_t m_unreadable = 0;
+    bool m_textArea = false;  // reading a text area's text
     PageLayout* m_layout;
     std::string m_language;  // the page's own language, primary part
     // The place of the paragraph being filled and of the text node being read.
@@ -883,98 +841,6 @@ private:
     std::map<std::string, int> m_noteNumbers;  // target id of a mark: note number
     int m_code = 0;  // the code block being read; 0: none
 };
-
-// Whether the HTML parser keeps a character a reference names; it drops
-// every other one without a trace.
-bool ParserKeeps(uint32_t u) {
-    return u == 0x9 || u == 0xA || u == 0xD || (u >= 0x20 && u <= 0xD7FF) || (u >= 0xE000 && u <= 0xFFFD) ||
-           (u >= 0x10000 && u <= 0x10FFFF);
-}
-
-// Where the raw text of an element that holds no references ends (a
-// comment, a script, a style), from `at`, its "<"; npos when none starts
-// there.
-size_t RawTextEnd(std::string_view bytes, size_t at) {
-    if (bytes.compare(at, 4, "<!--") == 0) {
-        const size_t end = bytes.find("-->", at + 4);
-        return end == std::string_view::npos ? bytes.size() : end + 3;
-    }
-    for (const char* name : {"script", "style"}) {
-        const size_t n = std::strlen(name);
-        if (Lower(bytes.substr(at + 1, n)) != name) continue;
-        const char after = at + 1 + n < bytes.size() ? bytes[at + 1 + n] : '>';
-        if (after != '>' && after != '/' && !std::isspace(static_cast<unsigned char>(after))) continue;
-        const std::string close = std::string("</") + name;
-        for (size_t k = bytes.find('<', at + 1); k != std::string_view::npos; k = bytes.find('<', k + 1))
-            if (Lower(bytes.substr(k, close.size())) == close) return k;
-        return bytes.size();
-    }
-    return std::string_view::npos;
-}
-
-// Numeric character references that name no character the parser keeps
-// (zero, half of a UTF-16 pair, beyond U+10FFFF, a control) become
-// "&#xFFFD;", as browsers read them; a bare "&#" stays the text it is.
-// The parser would drop each of them without a trace. Answers the bytes
-// to parse (`mended` when anything changed) and counts the references
-// replaced.
-std::string_view MendCharacterReferences(std::string_view bytes, std::string& mended, size_t& replaced) {
-    replaced = 0;
-    bool changed = false;
-    size_t done = 0;  // bytes of the input copied to `mended` or passed by
-    auto replace = [&](size_t from, size_t to, const char* with) {
-        mended.append(bytes.substr(done, from - done));
-        mended += with;
-        done = to;
-        changed = true;
-    };
-    for (size_t i = 0; i < bytes.size(); ++i) {
-        if (bytes[i] == '<') {
-            const size_t end = RawTextEnd(bytes, i);
-            if (end != std::string_view::npos) i = end - 1;
-            continue;
-        }
-        if (bytes[i] != '&' || i + 1 >= bytes.size() || bytes[i + 1] != '#') continue;
-        size_t j = i + 2;
-        const bool hex = j < bytes.size() && (bytes[j] == 'x' || bytes[j] == 'X');
-        if (hex) ++j;
-        const size_t digits = j;
-        uint32_t value = 0;
-        for (; j < bytes.size(); ++j) {
-            const char c = bytes[j];
-            int d = -1;
-            if (c >= '0' && c <= '9') d = c - '0';
-            else if (hex && c >= 'a' && c <= 'f') d = c - 'a' + 10;
-            else if (hex && c >= 'A' && c <= 'F') d = c - 'A' + 10;
-            if (d < 0) break;
-            // Past U+10FFFF the number names nothing, however long it runs.
-            if (value <= 0x10FFFF) value = value * (hex ? 16 : 10) + static_cast<uint32_t>(d);
-        }
-        if (j == digits) {
-            replace(i, i + 2, "&amp;#");
-            continue;
-        }
-        if (j < bytes.size() && bytes[j] == ';') ++j;
-        if (!ParserKeeps(value)) {
-            replace(i, j, "&#xFFFD;");
-            ++replaced;
-        }
-        i = j - 1;
-    }
-    if (!changed) return bytes;
-    mended.append(bytes.substr(done));
-    return mended;
-}
-
-// The character set the bytes are read in: UTF-8 when they are valid UTF-8
-// (a page in another character set almost never is, beyond ASCII), else
-// what the page declares, else Windows-1252.
-const char* EncodingOf(std::string_view bytes) {
-    if (IsValidUtf8(bytes)) return "UTF-8";
-    const std::string head = Lower(bytes.substr(0, 2048));
-    if (head.find("charset") != std::string::npos) return nullptr;
-    return "windows-1252";
-}
 
 // Writes runs, blocks and footnotes as HTML.
 class HtmlWriter {
@@ -1224,52 +1090,43 @@ int32_t ReadHtml(std::string_view bytes, Document& doc) { return ReadHtmlPage(by
 
 int32_t ReadHtmlPage(std::string_view bytes, Document& doc, PageLayout* layout) {
     doc = Document{};
+    if (layout) *layout = PageLayout{};
     if (bytes.size() > static_cast<size_t>(INT32_MAX)) return MDF_DOCUMENTTOOLARGE;
-    // The parser reads the page with markers of where its nodes lie.
-    const std::string marked = MarkedPage(bytes);
-    std::string mended;
-    size_t replaced = 0;
-    const std::string_view page = MendCharacterReferences(marked, mended, replaced);
-    if (page.size() > static_cast<size_t>(INT32_MAX)) return MDF_DOCUMENTTOOLARGE;
-    QuietXml quiet;
-    htmlParserCtxtPtr ctxt = htmlNewParserCtxt();
-    if (!ctxt) return MDF_MEMORYALLOCERROR;
-    // Nesting up to the parser's largest depth is read (the walk keeps the
-    // text of what lies deeper than it follows); a page nested deeper still
-    // makes the parser stop, and then the page is refused as a whole rather
-    // than read in part.
-    htmlDocPtr html = nullptr;
-    bool passed = false;
-    {
-        // A page of more elements than a document holds is refused whole.
-        ElementLimit limit(ctxt);
-        html = htmlCtxtReadMemory(ctxt, page.data(), static_cast<int>(page.size()), nullptr, EncodingOf(page),
-                                  HTML_PARSE_NOERROR | HTML_PARSE_NOWARNING | HTML_PARSE_NONET | XML_PARSE_HUGE);
-        passed = limit.Passed();
-    }
-    const bool stopped = ctxt->disableSAX != 0;
-    htmlFreeParserCtxt(ctxt);
-    XmlDocPtr owner(html);
-    if (passed) return MDF_DOCUMENTTOOLARGE;
-    if (!html || stopped) return MDF_INVALIDFILEFORMAT;
-    const PageEncoding encoding = EncodingOfPage(bytes);
-    PagePlaces places(bytes, encoding);
-    HtmlWalker walker(doc, &places, layout);
-    // Markers before the root element are the page's first tokens.
-    for (const xmlNode* c = html->children; c && c->type != XML_ELEMENT_NODE; c = c->next)
-        if (c->type == XML_COMMENT_NODE) places.TakeComment(c);
-    walker.Walk(xmlDocGetRootElement(html), Format{}, false, 0);
-    walker.Finish();
-    if (places.Valid() && encoding != PageEncoding::Other) {
-        // The page comes back whole when the translation is saved as a page.
+    // The page's elements are built from its own tokens, so that the place
+    // of every text read is where the writer finds it again.
+    const PageSource source(bytes);
+    PageTree tree;
+    if (const int32_t code = tree.Build(source.Walked(), source.Charset()); code != MDF_OK) return code;
+    const PageInfo info{source.Walked(), source.Charset(), tree.ElementEnds()};
+    // A page that cannot be written into itself is read without its places.
+    const bool writable = source.Writable();
+    HtmlWalker walker(doc, writable ? &info : nullptr, layout);
+    const xmlNode* root = xmlDocGetRootElement(tree.Doc());
+    walker.Walk(root, Format{}, false, 0);
+    walker.Finish(root);
+    // Every paragraph of text has its place, or the page is not written
+    // into: a text without one would stay as it was beside its translation.
+    const bool placed = std::all_of(doc.paragraphs.begin(), doc.paragraphs.end(), [](const Paragraph& p) {
+        return !p.anchor.empty() || std::none_of(p.runs.begin(), p.runs.end(), [](const Run& r) {
+                   return r.kind != RunKind::Text || r.text.find_first_not_of(" \n") != std::string::npos;
+               });
+    });
+    if (writable && placed) {
+        // The page comes back whole when the translation is saved as a page:
+        // what the document keeps only as text, the page keeps as it was.
         doc.package.assign(bytes);
         doc.packageFormat = PackageFormat::Html;
+        doc.packageSimplified |= doc.simplified;
+        doc.simplified = 0;
+        if (layout) layout->ends = tree.ElementEnds();
     } else {
+        std::erase_if(doc.paragraphs, [](const Paragraph& p) { return IsPageOnlyAnchor(p.anchor); });
         for (Paragraph& p : doc.paragraphs) p.anchor.clear();
-        if (layout) layout->samples.clear();
+        if (layout) *layout = PageLayout{};
+        doc.simplified |= kSimplifiedPage;
     }
     // Said once, however many there were.
-    if (replaced > 0) doc.simplified |= kSimplifiedCharacters;
+    if (tree.Unreadable() + walker.Unreadable() + source.Unreadable() > 0) doc.simplified |= kSimplifiedCharacters;
     return MDF_OK;
 }
 

@@ -4,8 +4,6 @@
 #include "platform/convert/HtmlFormat.h"
 #include "platform/convert/MdfErrors.h"
 
-#include <libxml/HTMLparser.h>
-
 #include <algorithm>
 #include <cctype>
 #include <cstdio>
@@ -14,359 +12,22 @@
 namespace mdfconv {
 namespace {
 
-bool IsAsciiLetter(char c) { return (c >= 'a' && c <= 'z') || (c >= 'A' && c <= 'Z'); }
-
 bool IsBlank(char c) { return c == ' ' || c == '\t' || c == '\r' || c == '\n' || c == '\f'; }
 
-std::string LowerAscii(std::string_view s) {
-    std::string out(s);
-    for (char& c : out) c = static_cast<char>(std::tolower(static_cast<unsigned char>(c)));
-    return out;
-}
-
-bool StartsWithNoCase(std::string_view bytes, std::size_t at, std::string_view what) {
-    if (at > bytes.size() || bytes.size() - at < what.size()) return false;
-    for (std::size_t i = 0; i < what.size(); ++i) {
-        if (std::tolower(static_cast<unsigned char>(bytes[at + i])) != static_cast<unsigned char>(what[i]))
-            return false;
-    }
-    return true;
-}
-
-// A tag's name from `at` (its first letter): what the parser takes for it.
+// A tag's name from `at` (its first letter), in small letters.
 std::string NameAt(std::string_view bytes, std::size_t at, std::size_t to) {
     std::size_t e = at;
     while (e < to && !IsBlank(bytes[e]) && bytes[e] != '>' && bytes[e] != '/') ++e;
-    return LowerAscii(bytes.substr(at, e - at));
-}
-
-// Past the ">" of a tag from `at`, a quoted value's ">" not counting; `to`
-// when the tag runs to the end.
-std::size_t TagEnd(std::string_view bytes, std::size_t at, std::size_t to) {
-    char quote = 0;
-    bool afterEquals = false;
-    for (std::size_t i = at; i < to; ++i) {
-        const char c = bytes[i];
-        if (quote) {
-            if (c == quote) quote = 0;
-            continue;
-        }
-        if (c == '>') return i + 1;
-        if ((c == '"' || c == '\'') && afterEquals) {
-            quote = c;
-            afterEquals = false;
-            continue;
-        }
-        if (c == '=') afterEquals = true;
-        else if (!IsBlank(c)) afterEquals = false;
-    }
-    return to;
-}
-
-bool IsRawTextElement(std::string_view name) { return name == "script" || name == "style"; }
-
-// Past the end tag of a script or style whose raw text begins at `from`:
-// the text runs to the first "</name".
-std::size_t RawTextEndOf(std::string_view bytes, const std::string& name, std::size_t from, std::size_t to) {
-    const std::string close = "</" + name;
-    std::size_t k = from;
-    while (k < to && !StartsWithNoCase(bytes, k, close)) {
-        const std::size_t lt = bytes.substr(0, to).find('<', k + 1);
-        k = lt == std::string_view::npos ? to : lt;
-    }
-    if (k >= to) return to;
-    const std::size_t gt = bytes.substr(0, to).find('>', k);
-    return gt == std::string_view::npos ? to : gt + 1;
-}
-
-bool IsVoidElement(std::string_view name) {
-    static constexpr const char* kVoid[] = {"area", "base",  "basefont", "br",    "col",    "embed",  "frame",
-                                            "hr",   "img",   "input",    "isindex", "keygen", "link", "meta",
-                                            "param", "source", "track",  "wbr"};
-    return std::any_of(std::begin(kVoid), std::end(kVoid), [&](const char* v) { return name == v; });
+    std::string name(bytes.substr(at, e - at));
+    for (char& c : name) c = static_cast<char>(std::tolower(static_cast<unsigned char>(c)));
+    return name;
 }
 
 bool NameIn(std::string_view name, std::initializer_list<const char*> names) {
     return std::any_of(names.begin(), names.end(), [&](const char* n) { return name == n; });
 }
 
-uint32_t DigitValue(char c, bool hex) {
-    if (c >= '0' && c <= '9') return static_cast<uint32_t>(c - '0');
-    if (hex && c >= 'a' && c <= 'f') return static_cast<uint32_t>(c - 'a' + 10);
-    if (hex && c >= 'A' && c <= 'F') return static_cast<uint32_t>(c - 'A' + 10);
-    return 99;
-}
-
-bool ParserKeepsCharacter(uint32_t u) {
-    return u == 0x9 || u == 0xA || u == 0xD || (u >= 0x20 && u <= 0xD7FF) || (u >= 0xE000 && u <= 0xFFFD) ||
-           (u >= 0x10000 && u <= 0x10FFFF);
-}
-
 }  // namespace
-
-void TokenizeHtml(std::string_view bytes, std::size_t from, std::size_t to,
-                  const std::function<void(const HtmlToken&)>& visit) {
-    to = std::min(to, bytes.size());
-    std::size_t text = from;  // where the text being gathered begins
-    auto flushText = [&](std::size_t at) {
-        if (at > text) {
-            HtmlToken t;
-            t.kind = HtmlTokenKind::Text;
-            t.begin = text;
-            t.end = t.tagEnd = at;
-            visit(t);
-        }
-    };
-    std::size_t i = from;
-    while (i < to) {
-        if (bytes[i] != '<' || i + 1 >= to) {
-            ++i;
-            continue;
-        }
-        const char next = bytes[i + 1];
-        HtmlToken t;
-        t.begin = i;
-        if (next == '!' && bytes.substr(i, 4) == "<!--") {
-            const std::size_t close = bytes.substr(0, to).find("-->", i + 4);
-            t.kind = HtmlTokenKind::Comment;
-            t.end = close == std::string_view::npos ? to : close + 3;
-        } else if (next == '!' || next == '?') {
-            const std::size_t close = bytes.substr(0, to).find('>', i + 2);
-            t.kind = HtmlTokenKind::Other;
-            t.end = close == std::string_view::npos ? to : close + 1;
-        } else if (next == '/') {
-            if (i + 2 < to && IsAsciiLetter(bytes[i + 2])) {
-                t.kind = HtmlTokenKind::EndTag;
-                t.name = NameAt(bytes, i + 2, to);
-                const std::size_t close = bytes.substr(0, to).find('>', i + 2);
-                t.end = close == std::string_view::npos ? to : close + 1;
-            } else {
-                // The parser drops a "</" that starts no end tag.
-                t.kind = HtmlTokenKind::Other;
-                t.end = i + 2;
-            }
-        } else if (IsAsciiLetter(next)) {
-            t.kind = HtmlTokenKind::StartTag;
-            t.name = NameAt(bytes, i + 1, to);
-            t.end = TagEnd(bytes, i + 1, to);
-            if (IsRawTextElement(t.name)) {
-                t.tagEnd = t.end;
-                t.end = RawTextEndOf(bytes, t.name, t.tagEnd, to);
-            }
-        } else {
-            ++i;  // a "<" that starts no markup is text
-            continue;
-        }
-        if (t.tagEnd == 0) t.tagEnd = t.end;
-        flushText(i);
-        visit(t);
-        i = t.end;
-        text = i;
-    }
-    flushText(to);
-}
-
-std::vector<HtmlAttribute> AttributesOfTag(std::string_view bytes, const HtmlToken& tag) {
-    std::vector<HtmlAttribute> out;
-    if (tag.kind != HtmlTokenKind::StartTag) return out;
-    const std::size_t to = std::min(tag.tagEnd, bytes.size());
-    std::size_t i = tag.begin + 1 + tag.name.size();
-    while (i < to) {
-        while (i < to && (IsBlank(bytes[i]) || bytes[i] == '/')) ++i;
-        if (i >= to || bytes[i] == '>') break;
-        const std::size_t nameBegin = i;
-        while (i < to && !IsBlank(bytes[i]) && bytes[i] != '=' && bytes[i] != '>' && bytes[i] != '/') ++i;
-        HtmlAttribute a;
-        a.name = LowerAscii(bytes.substr(nameBegin, i - nameBegin));
-        std::size_t j = i;
-        while (j < to && IsBlank(bytes[j])) ++j;
-        if (j < to && bytes[j] == '=') {
-            ++j;
-            while (j < to && IsBlank(bytes[j])) ++j;
-            if (j < to && (bytes[j] == '"' || bytes[j] == '\'')) {
-                const char quote = bytes[j];
-                a.quoted = true;
-                a.valueBegin = j + 1;
-                std::size_t k = j + 1;
-                while (k < to && bytes[k] != quote) ++k;
-                a.valueEnd = k;
-                i = k < to ? k + 1 : to;
-            } else {
-                a.valueBegin = j;
-                std::size_t k = j;
-                while (k < to && !IsBlank(bytes[k]) && bytes[k] != '>') ++k;
-                a.valueEnd = k;
-                i = k;
-            }
-        } else {
-            a.valueBegin = a.valueEnd = i;
-        }
-        if (a.name.empty()) {
-            ++i;
-            continue;
-        }
-        out.push_back(std::move(a));
-    }
-    return out;
-}
-
-std::string AttributeOfTag(std::string_view bytes, const HtmlToken& tag, std::string_view name,
-                           PageEncoding encoding) {
-    for (const HtmlAttribute& a : AttributesOfTag(bytes, tag)) {
-        if (a.name == name)
-            return DecodedPageText(bytes.substr(a.valueBegin, a.valueEnd - a.valueBegin), encoding);
-    }
-    return {};
-}
-
-PageEncoding EncodingOfPage(std::string_view bytes) {
-    if (IsValidUtf8(bytes)) return PageEncoding::Utf8;
-    const std::string head = LowerAscii(bytes.substr(0, 2048));
-    const std::size_t charset = head.find("charset");
-    if (charset == std::string::npos) return PageEncoding::Cp1252;
-    std::size_t at = charset + 7;
-    while (at < head.size() && (IsBlank(head[at]) || head[at] == '=' || head[at] == '"' || head[at] == '\'')) ++at;
-    std::size_t end = at;
-    while (end < head.size() && (std::isalnum(static_cast<unsigned char>(head[end])) || head[end] == '-' ||
-                                 head[end] == '_'))
-        ++end;
-    const std::string name = head.substr(at, end - at);
-    if (name == "windows-1252" || name == "cp1252" || name == "iso-8859-1" || name == "latin1" ||
-        name == "us-ascii" || name == "iso-8859-15")
-        return PageEncoding::Cp1252;
-    return PageEncoding::Other;
-}
-
-std::string DecodedPageText(std::string_view bytes, PageEncoding encoding) {
-    std::string utf8;
-    if (encoding == PageEncoding::Utf8) {
-        utf8.assign(bytes);
-    } else {
-        for (char c : bytes) AppendUtf8(utf8, Cp1252ToUnicode(static_cast<unsigned char>(c)));
-    }
-    std::string out;
-    out.reserve(utf8.size());
-    for (std::size_t i = 0; i < utf8.size(); ++i) {
-        if (utf8[i] != '&') {
-            out += utf8[i];
-            continue;
-        }
-        if (i + 1 < utf8.size() && utf8[i + 1] == '#') {
-            std::size_t j = i + 2;
-            const bool hex = j < utf8.size() && (utf8[j] == 'x' || utf8[j] == 'X');
-            if (hex) ++j;
-            const std::size_t digits = j;
-            uint32_t value = 0;
-            for (; j < utf8.size() && DigitValue(utf8[j], hex) < 16; ++j) {
-                if (value <= 0x10FFFF) value = value * (hex ? 16 : 10) + DigitValue(utf8[j], hex);
-            }
-            if (j == digits) {
-                out += '&';
-                continue;
-            }
-            if (j < utf8.size() && utf8[j] == ';') ++j;
-            AppendUtf8(out, ParserKeepsCharacter(value) ? value : 0xFFFD);
-            i = j - 1;
-            continue;
-        }
-        std::size_t j = i + 1;
-        while (j < utf8.size() && (std::isalnum(static_cast<unsigned char>(utf8[j])) || utf8[j] == '.' ||
-                                   utf8[j] == '-' || utf8[j] == '_' || utf8[j] == ':'))
-            ++j;
-        if (j > i + 1 && j < utf8.size() && utf8[j] == ';') {
-            const std::string name = utf8.substr(i + 1, j - i - 1);
-            if (const htmlEntityDesc* entity = htmlEntityLookup(reinterpret_cast<const xmlChar*>(name.c_str()))) {
-                AppendUtf8(out, entity->value);
-                i = j;
-                continue;
-            }
-        }
-        out += '&';
-    }
-    return out;
-}
-
-std::string MarkedPage(std::string_view bytes) {
-    std::string out;
-    out.reserve(bytes.size() + bytes.size() / 4);
-    auto mark = [&](char kind, std::size_t begin, std::size_t end) {
-        out += "<!--\x7Fqz";
-        out += kind;
-        out += std::to_string(begin);
-        out += ',';
-        out += std::to_string(end);
-        out += "-->";
-    };
-    TokenizeHtml(bytes, 0, bytes.size(), [&](const HtmlToken& t) {
-        if (t.kind == HtmlTokenKind::Text) mark('t', t.begin, t.end);
-        else if (t.kind == HtmlTokenKind::StartTag) mark('s', t.begin, t.end);
-        else if (t.kind == HtmlTokenKind::Comment) mark('c', t.begin, t.end);
-        out.append(bytes.substr(t.begin, t.end - t.begin));
-    });
-    return out;
-}
-
-bool ReadPageMark(std::string_view comment, PageMark& mark) {
-    if (comment.size() < 6 || comment.substr(0, 3) != "\x7Fqz") return false;
-    mark.kind = comment[3];
-    if (mark.kind != 't' && mark.kind != 's' && mark.kind != 'c') return false;
-    const std::size_t comma = comment.find(',', 4);
-    if (comma == std::string_view::npos) return false;
-    auto number = [](std::string_view digits, std::size_t& value) {
-        if (digits.empty() || digits.size() > 12) return false;
-        value = 0;
-        for (char c : digits) {
-            if (c < '0' || c > '9') return false;
-            value = value * 10 + static_cast<std::size_t>(c - '0');
-        }
-        return true;
-    };
-    return number(comment.substr(4, comma - 4), mark.begin) && number(comment.substr(comma + 1), mark.end) &&
-           mark.begin <= mark.end;
-}
-
-bool StartTagAt(std::string_view bytes, std::size_t at, HtmlToken& tag) {
-    if (at + 1 >= bytes.size() || bytes[at] != '<' || !IsAsciiLetter(bytes[at + 1])) return false;
-    tag = HtmlToken{};
-    tag.kind = HtmlTokenKind::StartTag;
-    tag.begin = at;
-    tag.name = NameAt(bytes, at + 1, bytes.size());
-    tag.end = tag.tagEnd = TagEnd(bytes, at + 1, bytes.size());
-    if (IsRawTextElement(tag.name)) tag.end = RawTextEndOf(bytes, tag.name, tag.tagEnd, bytes.size());
-    return true;
-}
-
-std::size_t ElementEndOf(std::string_view bytes, const HtmlToken& tag) {
-    if (tag.kind != HtmlTokenKind::StartTag) return tag.end;
-    if (IsVoidElement(tag.name) || IsRawTextElement(tag.name)) return tag.end;
-    if (tag.end >= 2 && bytes[tag.end - 2] == '/' && bytes[tag.end - 1] == '>') return tag.end;
-    // The elements opened inside it, by name: an end tag of none of them and
-    // not of this one ends an element around it, which ends this one too.
-    std::vector<std::string> open{tag.name};
-    std::size_t end = bytes.size();
-    bool done = false;
-    // A stop that the scan cannot make from inside the tokenizer's callback
-    // is made by skipping the rest of the tokens.
-    TokenizeHtml(bytes, tag.end, bytes.size(), [&](const HtmlToken& t) {
-        if (done) return;
-        if (t.kind == HtmlTokenKind::StartTag && !IsVoidElement(t.name) && !IsRawTextElement(t.name)) {
-            if (!(t.end >= 2 && bytes[t.end - 2] == '/')) open.push_back(t.name);
-        } else if (t.kind == HtmlTokenKind::EndTag) {
-            const auto it = std::find(open.rbegin(), open.rend(), t.name);
-            if (it == open.rend()) {
-                end = t.begin;
-                done = true;
-                return;
-            }
-            open.erase(std::prev(it.base()), open.end());
-            if (open.empty()) {
-                end = t.end;
-                done = true;
-            }
-        }
-    });
-    return end;
-}
 
 std::string PrimaryLanguage(std::string_view tag) {
     std::string out;
@@ -385,7 +46,8 @@ std::string LanguageOfPage(std::string_view bytes) {
     TokenizeHtml(bytes, 0, to, [&](const HtmlToken& t) {
         if (found || t.kind != HtmlTokenKind::StartTag) return;
         found = true;
-        if (t.name == "html") language = PrimaryLanguage(AttributeOfTag(bytes, t, "lang", PageEncoding::Cp1252));
+        if (t.name == "html")
+            language = PrimaryLanguage(AttributeOfTag(bytes, t, "lang", PageCharset(PageCharset::Kind::Cp1252, "")));
     });
     return language;
 }
@@ -429,16 +91,19 @@ std::string PageAnchor(char kind, std::size_t begin, std::size_t end) {
 bool ReadPageAnchor(std::string_view anchor, char& kind, std::size_t& begin, std::size_t& end) {
     if (anchor.size() < 4) return false;
     kind = anchor[0];
-    if (kind != 't' && kind != 'v' && kind != 'u') return false;
+    if (kind != 't' && kind != 'v' && kind != 'u' && kind != 'r') return false;
     const std::size_t dash = anchor.find('-', 1);
     if (dash == std::string_view::npos) return false;
-    PageMark mark;
-    const std::string comment = "\x7Fqzt" + std::string(anchor.substr(1, dash - 1)) + "," +
-                                std::string(anchor.substr(dash + 1));
-    if (!ReadPageMark(comment, mark)) return false;
-    begin = mark.begin;
-    end = mark.end;
-    return true;
+    auto number = [](std::string_view digits, std::size_t& value) {
+        if (digits.empty() || digits.size() > 12) return false;
+        value = 0;
+        for (char c : digits) {
+            if (c < '0' || c > '9') return false;
+            value = value * 10 + static_cast<std::size_t>(c - '0');
+        }
+        return true;
+    };
+    return number(anchor.substr(1, dash - 1), begin) && number(anchor.substr(dash + 1), end) && begin <= end;
 }
 
 bool IsPageOnlyAnchor(std::string_view anchor) {
@@ -456,7 +121,7 @@ namespace {
 // Document text in the page's character set, with what markup would take
 // for its own written as references; a character the page's set lacks is
 // written as a numeric reference.
-std::string PageText(std::string_view text, PageEncoding encoding, bool attribute,
+std::string PageText(std::string_view text, const PageCharset& charset, bool attribute,
                      const std::map<uint32_t, std::string>* references = nullptr) {
     std::string out;
     for (std::size_t pos = 0; pos < text.size();) {
@@ -469,13 +134,11 @@ std::string PageText(std::string_view text, PageEncoding encoding, bool attribut
         else if (u == '"' && attribute) out += "&quot;";
         else if ((u == '\n' || u == '\r' || u == '\t') && attribute) out += ' ';
         else if (u < 0x20 && u != '\n' && u != '\t' && u != '\r') continue;  // no character of HTML
-        else if (encoding == PageEncoding::Utf8) AppendUtf8(out, u);
-        else if (const int byte = UnicodeToCp1252(u); byte >= 0 && (u < 0x80 || u >= 0xA0)) out += static_cast<char>(byte);
-        else out += "&#x" + [](uint32_t v) {
+        else if (!charset.Encode(u, out)) {
             char buffer[16];
-            std::snprintf(buffer, sizeof buffer, "%X", static_cast<unsigned>(v));
-            return std::string(buffer);
-        }(u) + ";";
+            std::snprintf(buffer, sizeof buffer, "&#x%X;", static_cast<unsigned>(u));
+            out += buffer;
+        }
     }
     return out;
 }
@@ -485,8 +148,8 @@ std::string PageText(std::string_view text, PageEncoding encoding, bool attribut
 class PlaceWriter {
 public:
     PlaceWriter(std::string_view page, std::size_t begin, std::size_t end, std::string_view pageLanguage,
-                PageEncoding encoding)
-        : m_page(page), m_begin(begin), m_end(end), m_encoding(encoding), m_language(pageLanguage) {
+                const PageCharset& charset, const std::vector<std::pair<std::size_t, std::size_t>>& ends)
+        : m_page(page), m_begin(begin), m_end(end), m_encoding(charset), m_ends(ends), m_language(pageLanguage) {
         Read();
     }
 
@@ -625,7 +288,7 @@ private:
                 if (t.name == "br") {
                     parts.push_back({'b', t.begin, t.end, stack});
                 } else if (kind == PageElement::Kept) {
-                    const std::size_t end = std::min(ElementEndOf(m_page, t), m_end);
+                    const std::size_t end = std::min(ElementEndIn(m_ends, t.begin, t.end), m_end);
                     parts.push_back({'i', t.begin, end, stack});
                     skipTo = end;
                 } else if (kind == PageElement::Inline && !(t.end >= 2 && m_page[t.end - 2] == '/')) {
@@ -638,7 +301,7 @@ private:
                     stack.push_back(static_cast<int>(m_opens.size() - 1));
                 } else {
                     parts.push_back({'s', t.begin, t.end, stack});
-                    if (t.name == "select") skipTo = std::min(ElementEndOf(m_page, t), m_end);
+                    if (t.name == "select") skipTo = std::min(ElementEndIn(m_ends, t.begin, t.end), m_end);
                 }
                 return;
             }
@@ -975,7 +638,8 @@ private:
     std::string_view m_page;
     std::size_t m_begin;
     std::size_t m_end;
-    PageEncoding m_encoding;
+    const PageCharset& m_encoding;
+    const std::vector<std::pair<std::size_t, std::size_t>>& m_ends;
     std::string m_language;
     std::vector<Open> m_opens;
     std::vector<Piece> m_pieces;
@@ -1044,8 +708,12 @@ public:
 
     int32_t Write(const std::string& skeleton, const std::vector<Placement>& plan, std::string& out,
                   std::vector<std::string>& missed) override {
-        const std::string_view page = skeleton;
-        const PageEncoding encoding = EncodingOfPage(page);
+        // The places are in the bytes the reader walked: the page's own, or
+        // its text in UTF-8, turned back into the page's set at the end.
+        const PageSource source(skeleton);
+        if (!source.Writable()) return MDF_PACKAGEUNUSABLE;
+        const std::string_view page = source.Walked();
+        const PageCharset& encoding = source.Charset();
         const std::string pageLanguage = LanguageOfPage(page);
         std::vector<Splice> splices;
         for (const Placement& place : plan) {
@@ -1060,7 +728,7 @@ public:
             if (place.unchanged) continue;
             const Paragraph joined = JoinedParagraph(place.texts);
             if (kind == 't') {
-                PlaceWriter writer(page, begin, end, pageLanguage, encoding);
+                PlaceWriter writer(page, begin, end, pageLanguage, encoding, m_layout.ends);
                 std::string bytes = writer.Write(joined.runs, m_layout.samples[place.anchor], original->second.code != 0);
                 splices.push_back({writer.Begin(), writer.End(), std::move(bytes)});
                 continue;
@@ -1069,24 +737,30 @@ public:
             for (const Run& r : joined.runs) {
                 if (r.kind == RunKind::Text) text += r.text;
             }
-            std::string value = PageText(text, encoding, true);
+            // A text area's text keeps its line breaks; an attribute's value
+            // and a title are one line.
+            std::string value = PageText(text, encoding, kind != 'r');
             if (kind == 'u') value = "\"" + value + "\"";
             splices.push_back({begin, end, std::move(value)});
         }
         NameLanguage(page, m_language, splices);
         std::stable_sort(splices.begin(), splices.end(),
                          [](const Splice& a, const Splice& b) { return a.begin < b.begin; });
-        out.clear();
+        std::string written;
         std::size_t at = 0;
         for (const Splice& s : splices) {
             // Places never overlap; one that did would stay as it was.
             if (s.begin < at) continue;
-            out.append(page.substr(at, s.begin - at));
-            out += s.bytes;
+            written.append(page.substr(at, s.begin - at));
+            written += s.bytes;
             at = s.end;
         }
-        out.append(page.substr(at));
-        return MDF_OK;
+        written.append(page.substr(at));
+        if (!source.Transcoded()) {
+            out = std::move(written);
+            return MDF_OK;
+        }
+        return source.Restore(written, out) ? MDF_OK : MDF_PACKAGEUNUSABLE;
     }
 
     bool Check(const std::string& written) override {

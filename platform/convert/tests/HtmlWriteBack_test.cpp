@@ -162,27 +162,67 @@ TEST(HtmlWriteBack, ParagraphsTheProjectDeletedSplitOrAdded) {
     EXPECT_EQ(out, "<html lang=\"es\"><body>\n<p>First <b>one</b>.</p>\n<p><i></i></p>\n<p>Third.<br>Added.</p>\n</body></html>");
 }
 
-// Which pages come back whole, and in which character set the translation
-// is written into them.
+// The page's bytes as the reader walks them: a page in UTF-16 or a set of
+// shifting states as its text in UTF-8, any other as it is.
+std::string Walked(const std::string& page) { return std::string(mdfconv::PageSource(page).Walked()); }
+
+// Latin-1 text in UTF-16.
+std::string Utf16(std::string_view latin1, bool littleEndian) {
+    std::string out;
+    for (char c : latin1) {
+        out += littleEndian ? c : '\0';
+        out += littleEndian ? '\0' : c;
+    }
+    return out;
+}
+
+// Which pages come back whole, how their text is read, and in which
+// character set the translation is written into them.
 TEST(HtmlWriteBack, PagesInTheirOwnCharacterSet) {
+    const std::string zwsp = "&#x200B;";
     const struct {
         const char* name;
         std::string page;
+        std::string read;        // the first paragraph's text
         bool whole;
-        std::string translated;  // what "Caf\xE9 <x>" of the first paragraph becomes
+        std::string translated;  // what "Caf\xE9 <x> " and a zero-width space become
     } cases[] = {
-        {"UTF-8", "<html><body><p>Tea.</p></body></html>", true, "<p>Caf\xC3\xA9 &lt;x&gt; \xE2\x80\x8B</p>"},
-        {"Windows-1252", "<html><body><p>T\xE9.</p></body></html>", true, "<p>Caf\xE9 &lt;x&gt; &#x200B;</p>"},
-        {"CR-LF", "<html>\r\n<body>\r\n<p>Tea\r\nfor two.</p>\r\n</body></html>\r\n", true,
+        {"UTF-8", "<html><body><p>Tea.</p></body></html>", "Tea.", true, "<p>Caf\xC3\xA9 &lt;x&gt; \xE2\x80\x8B</p>"},
+        {"Windows-1252", "<html><body><p>T\xE9.</p></body></html>", "T\xE9.", true,
+         "<p>Caf\xE9 &lt;x&gt; " + zwsp + "</p>"},
+        {"CR-LF", "<html>\r\n<body>\r\n<p>Tea\r\nfor two.</p>\r\n</body></html>\r\n", "Tea for two.", true,
          "<p>Caf\xC3\xA9 &lt;x&gt; \xE2\x80\x8B</p>"},
-        {"another character set", "<html><head><meta charset=\"shift_jis\"></head><body><p>\x82\xA0.</p></body></html>",
-         false, ""},
+        {"ISO-8859-2", "<html><head><meta charset=\"iso-8859-2\"></head><body><p>\xBF\xF3\xB3w.</p></body></html>",
+         "\x81" "17C;\xF3\x81" "142;w.", true, "<p>Caf\xE9 &lt;x&gt; " + zwsp + "</p>"},
+        {"Shift_JIS", "<html><head><meta http-equiv=\"Content-Type\" content=\"text/html; charset=Shift_JIS\">"
+                      "</head><body><p>\x82\xA0.</p></body></html>",
+         "\x81" "3042;.", true, "<p>Caf&#xE9; &lt;x&gt; " + zwsp + "</p>"},
+        {"declared UTF-8, written in Windows-1252",
+         "<html><head><meta charset=\"utf-8\"></head><body><p>\x80 5, na\xEFve.</p></body></html>",
+         "\x80 5, na\xEFve.", true, "<p>Caf\xE9 &lt;x&gt; " + zwsp + "</p>"},
+        {"a set the system does not know", "<html><head><meta charset=\"x-unheard-of\"></head><body><p>Tea.</p>",
+         "Tea.", true, "<p>Caf&#xE9; &lt;x&gt; " + zwsp + "</p>"},
+        {"UTF-16 with a byte-order mark", "\xFF\xFE" + Utf16("<html><body><p>Tea.</p></body></html>", true), "Tea.",
+         true, Utf16("<p>Caf\xE9 &lt;x&gt; ", true) + "\x0B\x20" + Utf16("</p>", true)},
+        {"UTF-16 without one", Utf16("<html><body><p>Tea.</p></body></html>", false), "Tea.", true,
+         Utf16("<p>Caf\xE9 &lt;x&gt; ", false) + "\x20\x0B" + Utf16("</p>", false)},
+        {"ISO-2022-JP", "<html><head><meta charset=\"iso-2022-jp\"></head><body><p>\x1B$B$\"\x1B(B.</p></body></html>",
+         "\x81" "3042;.", true, "<p>Caf&#xE9; &lt;x&gt; " + zwsp + "</p>"},
+        // A shift that changes nothing, which the set's writing leaves out:
+        // the page cannot be written back byte for byte.
+        {"ISO-2022-JP not as the system writes it",
+         "<html><head><meta charset=\"iso-2022-jp\"></head><body><p>\x1B(BTea.</p></body></html>", "Tea.", false,
+         ""},
     };
     for (const auto& c : cases) {
         SCOPED_TRACE(c.name);
         Document doc;
-        ASSERT_EQ(mdfconv::ReadDocument(FileFormat::Html, c.page, doc), MDF_OK);
+        ASSERT_EQ(mdfconv::ReadDocument(mdfconv::DetectSourceFormat(c.page, "html"), c.page, doc), MDF_OK);
+        ASSERT_FALSE(doc.paragraphs.empty());
+        EXPECT_EQ(doc.paragraphs.front().Text(), c.read);
         EXPECT_EQ(doc.packageFormat == mdfconv::PackageFormat::Html, c.whole);
+        // Said when the page is opened.
+        EXPECT_EQ((doc.simplified & mdfconv::kSimplifiedPage) != 0, !c.whole);
         if (!c.whole) continue;
         Paragraph& p = doc.paragraphs.front();
         // A character without a Windows-1252 code rides as its escape.
@@ -192,7 +232,12 @@ TEST(HtmlWriteBack, PagesInTheirOwnCharacterSet) {
         std::string out;
         ASSERT_EQ(mdfconv::WriteDocument(FileFormat::Html, doc, out), MDF_OK);
         EXPECT_NE(out.find(c.translated), std::string::npos) << out;
-        EXPECT_EQ(Masked(out), Masked(c.page));
+        EXPECT_EQ(Masked(Walked(out)), Masked(Walked(c.page)));
+        // With nothing translated, the page itself.
+        Document again;
+        ASSERT_EQ(mdfconv::ReadDocument(FileFormat::Html, c.page, again), MDF_OK);
+        ASSERT_EQ(mdfconv::WriteDocument(FileFormat::Html, again, out), MDF_OK);
+        EXPECT_EQ(out, c.page);
     }
 }
 

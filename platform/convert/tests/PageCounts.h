@@ -50,7 +50,8 @@ inline Counts Count(const std::string& page) {
     Counts c;
     std::set<std::string> targets;
     std::vector<std::string> hrefs;
-    const mdfconv::PageEncoding encoding = mdfconv::EncodingOfPage(page);
+    const mdfconv::PageSource source(page);
+    const mdfconv::PageCharset& encoding = source.Charset();
     for (const HtmlToken& t : Tokens(page)) {
         if (t.kind == HtmlTokenKind::Text) {
             bool inWord = false;

@@ -389,7 +389,7 @@ TEST(StructureReaders, WhatCannotBeKeptIsReported) {
          "<p><img src=\"pics/a b.png\" alt=\"An A\"></p>", "name=\nP:[]{img 1}\nI: 0B pics/a%20b.png 'An A' 0x0\n"},
         {"HTML nested table kept in its cell", FileFormat::Html,
          "<table><tr><td>a<table><tr><td>b</td></tr></table></td></tr></table>",
-         "name=\nP<t1.1.1>:[]a\nP<t1.1.1>:[]b\nsimplified=4\n"},
+         "name=\nP<t1.1.1>:[]a\nP<t1.1.1>:[]b\n", mdfconv::kSimplifiedTables},
         {"HTML list item of two paragraphs", FileFormat::Html, "<ol start=\"2\"><li><p>one</p><p>two</p></li></ol>",
          "name=\nP<l1.1.2.2>:[]one\\ntwo\n"},
         {"HTML link beyond Windows-1252", FileFormat::Html,
@@ -578,7 +578,10 @@ TEST(DeepNesting, TextIsKeptOrTheWholeFileRefused) {
         EXPECT_EQ(text.find("before|"), 0u) << text;
         EXPECT_NE(text.find("deep text|"), std::string::npos) << text;
         EXPECT_NE(text.find("after|"), std::string::npos) << text;
-        EXPECT_NE(doc.simplified & mdfconv::kSimplifiedNesting, 0) << text;
+        // A page keeps what it nests as it was: only a file of another
+        // format lacks it.
+        const std::uint16_t said = c.format == FileFormat::Html ? doc.packageSimplified : doc.simplified;
+        EXPECT_NE(said & mdfconv::kSimplifiedNesting, 0) << text;
     }
 }
 
