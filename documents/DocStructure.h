@@ -28,6 +28,10 @@ enum : std::uint16_t {
     // Drawings without text that only the original's format holds: said
     // in a message of their own.
     kStructDrawings = 2048,
+    // A web page that cannot be written back into itself (its character
+    // set does not turn back into its own bytes): said at the import in a
+    // message of its own, and asked before such a page is saved.
+    kStructPage = 4096,
 };
 
 // The structure the codes of a sentence text show: a paragraph style named

@@ -712,9 +712,11 @@ void CVmListMDF::ExportDocument(int kind, const CStringDyn& target, const CStrin
         } else {
             // A copy of the original file keeps its structure; a file of
             // another format loses what the original's format alone holds.
+            // (A page made anew was asked about before the save.)
             m_simplified = WritesIntoPackage(target, m_mdf->PackageFormat())
                                ? StructureLostInPackage(m_mdf->ImportSimplified())
-                               : static_cast<std::uint16_t>(m_mdf->ImportSimplified() | m_mdf->PackageSimplified() |
+                               : static_cast<std::uint16_t>((m_mdf->ImportSimplified() & ~kStructPage) |
+                                                            m_mdf->PackageSimplified() |
                                                             StructureLostIn(target, present, m_mdf->HasOtherPictures()));
         }
     }

@@ -26,6 +26,8 @@
 #include "project/ProjectWin.h"
 
 #include "app/DocPairOptions.h"
+#include "documents/DocStructure.h"
+#include "documents/MdfSentenceReader.h"
 #include "project/TranslationRun.h"
 #include "platform/convert/MdfErrors.h"
 #include "project/panes/DocErrors.h"
@@ -493,6 +495,13 @@ bool CProjectWin::ExportPane(int kind) {
         return false;
     CStringDyn path, code;
     if (!ChooseExportFile(kind, path, code))
+        return false;
+    // A page that cannot be written back into itself would be made anew:
+    // the user says whether to save it so.
+    const CStringDyn extension = path.Extension().UpperCopy();
+    const CMdfSentenceReader* mdf = m_doc->GetMdfDocument();
+    if ((extension == "HTML" || extension == "HTM") && mdf && (mdf->ImportSimplified() & kStructPage) &&
+        !AskYesNoOn(this, str::kAskPageMadeAnew, false))
         return false;
     {
         CCommandWait wait;

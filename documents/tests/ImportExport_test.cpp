@@ -224,11 +224,12 @@ TEST_F(ImportExportTest, StructureStaysWithItsParagraphs) {
     };
     EXPECT_EQ(Sources(again), anchored);
 
-    // A table inside a cell is kept as the cell's text, and said so at the
-    // import and at every export.
+    // A table inside a cell is kept as the cell's text in a file of another
+    // format, and said so at every export into one; the page itself keeps
+    // it, so the import has nothing to say.
     CVmListMDF nested;
     ASSERT_EQ(Import(nested, "nested.html", "<table><tr><td>a<table><tr><td>b</td></tr></table></td></tr></table>"), 0);
-    EXPECT_EQ(nested.TakeSimplified(), kStructTables);
+    EXPECT_EQ(nested.TakeSimplified(), 0);
     nested.ExportDocument(kTextSource, CStringDyn(Path("nested.odt").c_str()), CStringDyn());
     ASSERT_EQ(nested.TakeError(), 0);
     EXPECT_EQ(nested.TakeSimplified(), kStructTables);
@@ -434,7 +435,8 @@ TEST_F(ImportExportTest, StructureSurvivesTheProjectFile) {
                          "\"> picture</p><table><tr><td>a<table><tr><td>b</td></tr></table></td></tr></table>"
                          "</body></html>"),
               0);
-    ASSERT_EQ(doc.TakeSimplified(), kStructTables);
+    // The page keeps its table inside a table.
+    ASSERT_EQ(doc.TakeSimplified(), 0);
     doc.ExportDocument(kTextSource, CStringDyn(Path("first.html").c_str()), CStringDyn());
     ASSERT_EQ(doc.TakeError(), 0);
 

@@ -264,7 +264,9 @@ CStringDyn SimplifiedMessage(uint16_t bits, bool exported, const CStringDyn& unr
     const struct {
         uint16_t bit;
         uint16_t message;
-    } sentences[] = {{kStructChanges, str::kSimplifiedChanges}, {kStructDrawings, str::kSimplifiedDrawings}};
+    } sentences[] = {{kStructChanges, str::kSimplifiedChanges},
+                     {kStructDrawings, str::kSimplifiedDrawings},
+                     {kStructPage, str::kSimplifiedPage}};
     for (const auto& s : sentences) {
         if (!(bits & s.bit))
             continue;

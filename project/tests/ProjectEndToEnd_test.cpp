@@ -393,8 +393,8 @@ TEST_F(ProjectEndToEndTest, ADamagedOriginalIsSaidAndTheOneOnDiskIsOffered) {
     EXPECT_EQ(all.find("The house"), std::string::npos) << all;
 }
 
-// What the import could keep only as text is said after the import, and
-// with what the chosen format cannot hold after each export.
+// What the chosen format cannot hold is said after each export; the import
+// of a page says nothing of what the page itself keeps.
 TEST_F(ProjectEndToEndTest, ImportAndExportSayWhatIsKeptOnlyAsText) {
     std::ofstream(Path("guide.html"))
         << "<html><body><h1>The guide</h1><ul><li>The red house.</li></ul><p>See <a href=\"https://fsf.org/\">"
@@ -406,9 +406,7 @@ TEST_F(ProjectEndToEndTest, ImportAndExportSayWhatIsKeptOnlyAsText) {
     uitest::BoxRecorder boxes(sv::ret::kYes);
     m_answers = {{Path("guide.html"), "HTML (*.htm)"}};
     ASSERT_TRUE(win->ExecuteCommand(cmd::kImportSource));
-    ASSERT_EQ(boxes.Boxes().size(), 2u); // the question, then what was kept as text
-    EXPECT_EQ(boxes.Boxes()[1].text, "Some of the document's structure could only be kept as text: tables.");
-    EXPECT_EQ(boxes.Boxes()[1].kind, sv::BoxKind::kInfo);
+    ASSERT_EQ(boxes.Boxes().size(), 1u); // the question alone: the page keeps its table inside a table
     ASSERT_TRUE(win->ExecuteCommand(cmd::kTranslateDocument));
 
     struct TCase {
@@ -435,6 +433,42 @@ TEST_F(ProjectEndToEndTest, ImportAndExportSayWhatIsKeptOnlyAsText) {
                   std::string("The file was saved, but its format keeps some of the structure only as text: ") +
                       c.kinds + ".");
     }
+}
+
+// A page that cannot be written back into itself (an ISO-2022 page whose
+// shifts are not the ones the system writes) is said so at the import; a
+// save as a page asks first, and No saves nothing; plain text is saved
+// without a word of the page.
+TEST_F(ProjectEndToEndTest, APageMadeAnewIsSaidAndAskedBeforeItIsSaved) {
+    std::ofstream(Path("shifted.html"), std::ios::binary)
+        << "<html><head><meta charset=\"iso-2022-jp\"></head><body><p>\x1B(BThe red house.</p></body></html>";
+    const CXlatorHandle handle = m_manager->OpenPairFor(9, 10, CStringDyn(), CStringDyn());
+    ASSERT_FALSE(handle.IsEmpty());
+    auto* win = new CProjectWin(m_frame.get(), dlg::kProject, handle, MakeProject({"Old text. "}));
+    uitest::BoxRecorder boxes(sv::ret::kYes);
+    m_answers = {{Path("shifted.html"), "HTML (*.htm)"}};
+    ASSERT_TRUE(win->ExecuteCommand(cmd::kImportSource));
+    ASSERT_EQ(boxes.Boxes().size(), 2u);  // the question, then what the page cannot have
+    EXPECT_NE(boxes.Boxes()[1].text.find("This page cannot be written back into itself"), std::string::npos);
+    ASSERT_TRUE(win->ExecuteCommand(cmd::kTranslateDocument));
+
+    boxes.SetAnswer(sv::ret::kNo);
+    m_answers = {{Path("shifted-es.htm"), "HTML (*.htm)"}};
+    ASSERT_TRUE(win->ExecuteCommand(cmd::kSaveTranslationAs));
+    ASSERT_EQ(boxes.Boxes().size(), 3u);
+    EXPECT_NE(boxes.Boxes()[2].text.find("Save the page made anew?"), std::string::npos);
+    EXPECT_FALSE(fs::exists(Path("shifted-es.htm")));
+
+    boxes.SetAnswer(sv::ret::kYes);
+    m_answers = {{Path("shifted-es.htm"), "HTML (*.htm)"}};
+    ASSERT_TRUE(win->ExecuteCommand(cmd::kSaveTranslationAs));
+    EXPECT_EQ(boxes.Boxes().size(), 4u);  // asked, and nothing more to say
+    EXPECT_TRUE(fs::exists(Path("shifted-es.htm")));
+
+    m_answers = {{Path("shifted-es.txt"), "Text (*.txt)"}};
+    ASSERT_TRUE(win->ExecuteCommand(cmd::kSaveTranslationAs));
+    EXPECT_EQ(boxes.Boxes().size(), 4u);
+    EXPECT_NE(ReadFile(Path("shifted-es.txt")).find("casa"), std::string::npos);
 }
 
 // Characters Windows-1252 has no code for, typed into the source pane (a
