@@ -89,16 +89,18 @@ bool HoldsPageOnlyText(const Document& doc) {
                        [](const Paragraph& p) { return IsPageOnlyAnchor(p.anchor); });
 }
 
-// Whether the first characters of a page are text: a control character
-// or two (a stray NUL) do not make a page something else; a file of
-// binary data is full of them. (The escape character shifts the sets of
-// ISO-2022.)
+// Whether the first characters of a page are text: a page that starts
+// with markup may hold a few control characters (a stray NUL) and still be
+// a page; a file of binary data is full of them. (The escape character
+// shifts the sets of ISO-2022.)
 bool MostlyText(std::string_view head) {
     const std::size_t controls = static_cast<std::size_t>(std::count_if(head.begin(), head.end(), [](char c) {
         const unsigned char u = static_cast<unsigned char>(c);
         return u < 32 && c != '\t' && c != '\n' && c != '\r' && c != '\f' && u != 0x1A && u != 0x1B;
     }));
-    return !head.empty() && controls * 100 <= head.size();
+    const std::size_t first = head.find_first_not_of(" \t\r\n\f");
+    const bool markup = first != std::string_view::npos && head[first] == '<';
+    return !head.empty() && (controls * 100 <= head.size() || (markup && controls <= 8));
 }
 
 }  // namespace

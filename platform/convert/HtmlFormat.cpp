@@ -237,8 +237,9 @@ private:
         // Form fields and buttons end the paragraph before them, so that
         // the page's field stays between the texts around it; the choices
         // of a list and the text of a text area are paragraphs of their own.
+        // (In a list item too: a field's text is never a line of the item's.)
         const bool control = NameIs(e, {"input", "select", "textarea", "button"});
-        if (control) Break();
+        if (control) Close();
         if (Skipped(e)) {
             if (NameIs(e, {"head"})) Head(e);
             else KeptElement(e, tagBegin);
@@ -247,7 +248,7 @@ private:
         if (control) {
             m_textArea = NameIs(e, {"textarea"});
             ElementContent(e, format, pre, depth, tagBegin, tagEnd);
-            Break();
+            Close();
             m_textArea = false;
             return;
         }
@@ -271,7 +272,14 @@ private:
             return;
         }
         if (NameIs(e, {"title"})) {
-            if (m_doc.name.empty()) m_doc.name = TitleOf(e);
+            // The page's first title names it, in a place of its own; any
+            // other is kept as it is.
+            if (m_doc.name.empty()) {
+                m_doc.name = TitleOf(e);
+                Break();
+            } else {
+                KeptElement(e, tagBegin);
+            }
             return;
         }
         if (NameIs(e, {"br"})) {
@@ -1118,7 +1126,10 @@ int32_t ReadHtmlPage(std::string_view bytes, Document& doc, PageLayout* layout) 
         doc.packageFormat = PackageFormat::Html;
         doc.packageSimplified |= doc.simplified;
         doc.simplified = 0;
-        if (layout) layout->ends = tree.ElementEnds();
+        if (layout) {
+            layout->ends = tree.ElementEnds();
+            layout->closers = tree.Closers();
+        }
     } else {
         std::erase_if(doc.paragraphs, [](const Paragraph& p) { return IsPageOnlyAnchor(p.anchor); });
         for (Paragraph& p : doc.paragraphs) p.anchor.clear();

@@ -148,9 +148,11 @@ std::string PageText(std::string_view text, const PageCharset& charset, bool att
 class PlaceWriter {
 public:
     PlaceWriter(std::string_view page, std::size_t begin, std::size_t end, std::string_view pageLanguage,
-                const PageCharset& charset, const std::vector<std::pair<std::size_t, std::size_t>>& ends)
-        : m_page(page), m_begin(begin), m_end(end), m_encoding(charset), m_ends(ends), m_language(pageLanguage) {
-        Read();
+                const PageCharset& charset, const PageLayout& layout,
+                const std::vector<std::pair<std::size_t, Format>>& samples)
+        : m_page(page), m_begin(begin), m_end(end), m_encoding(charset), m_ends(layout.ends),
+          m_language(pageLanguage) {
+        Read(layout, samples);
     }
 
     std::string Write(const std::vector<Run>& runs, const std::vector<std::pair<std::size_t, Format>>& samples,
@@ -263,7 +265,17 @@ private:
         std::vector<int> chain;
     };
 
-    void Read() {
+    // Whether the reader read the text of a token into the paragraph: the
+    // text of an element it does not show is kept as markup is.
+    static bool ReadText(std::string_view page, const HtmlToken& t,
+                         const std::vector<std::pair<std::size_t, Format>>& samples) {
+        const bool blank = std::all_of(page.begin() + static_cast<std::ptrdiff_t>(t.begin),
+                                       page.begin() + static_cast<std::ptrdiff_t>(t.end), IsBlank);
+        return blank || std::any_of(samples.begin(), samples.end(),
+                                    [&](const auto& s) { return s.first >= t.begin && s.first < t.end; });
+    }
+
+    void Read(const PageLayout& layout, const std::vector<std::pair<std::size_t, Format>>& samples) {
         std::vector<int> stack;
         std::size_t skipTo = m_begin;
         // What the place holds, in order: 't' text, 'i' an item, 's' a
@@ -278,7 +290,9 @@ private:
         TokenizeHtml(m_page, m_begin, m_end, [&](const HtmlToken& t) {
             if (t.begin < skipTo) return;
             switch (t.kind) {
-            case HtmlTokenKind::Text: parts.push_back({'t', t.begin, t.end, stack}); return;
+            case HtmlTokenKind::Text:
+                parts.push_back({ReadText(m_page, t, samples) ? 't' : 's', t.begin, t.end, stack});
+                return;
             case HtmlTokenKind::Comment: parts.push_back({'i', t.begin, t.end, stack}); return;
             case HtmlTokenKind::Other: parts.push_back({'s', t.begin, t.end, stack}); return;
             case HtmlTokenKind::StartTag: {
@@ -301,11 +315,16 @@ private:
                     stack.push_back(static_cast<int>(m_opens.size() - 1));
                 } else {
                     parts.push_back({'s', t.begin, t.end, stack});
-                    if (t.name == "select") skipTo = std::min(ElementEndIn(m_ends, t.begin, t.end), m_end);
                 }
                 return;
             }
             case HtmlTokenKind::EndTag: {
+                // An end tag that closed nothing, as the reader built the
+                // page, is kept as the markup it is.
+                if (!std::binary_search(layout.closers.begin(), layout.closers.end(), t.begin)) {
+                    parts.push_back({'s', t.begin, t.end, stack});
+                    return;
+                }
                 for (std::size_t k = stack.size(); k-- > 0;) {
                     if (m_opens[static_cast<std::size_t>(stack[k])].name != t.name) continue;
                     if (m_opens[static_cast<std::size_t>(stack[k])].start.empty()) break;
@@ -728,8 +747,9 @@ public:
             if (place.unchanged) continue;
             const Paragraph joined = JoinedParagraph(place.texts);
             if (kind == 't') {
-                PlaceWriter writer(page, begin, end, pageLanguage, encoding, m_layout.ends);
-                std::string bytes = writer.Write(joined.runs, m_layout.samples[place.anchor], original->second.code != 0);
+                const auto& samples = m_layout.samples[place.anchor];
+                PlaceWriter writer(page, begin, end, pageLanguage, encoding, m_layout, samples);
+                std::string bytes = writer.Write(joined.runs, samples, original->second.code != 0);
                 splices.push_back({writer.Begin(), writer.End(), std::move(bytes)});
                 continue;
             }

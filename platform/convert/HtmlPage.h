@@ -51,10 +51,12 @@ bool IsPageOnlyAnchor(std::string_view anchor);
 // What the reader knows of each anchored paragraph beyond the document: for
 // each text node, where it begins and the format it gave, so that the writer
 // can find which markup of the page a format of the translation stands for;
-// and where each element ends, as the reader's tree closed it.
+// where each element ends, and which end tags closed one, as the reader's
+// tree built them.
 struct PageLayout {
     std::map<std::string, std::vector<std::pair<std::size_t, Format>>> samples;
     std::vector<std::pair<std::size_t, std::size_t>> ends;
+    std::vector<std::size_t> closers;
 };
 
 // Reads a page as ReadHtml does, giving the layout of its anchored

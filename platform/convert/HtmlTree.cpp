@@ -121,8 +121,8 @@ bool BelongsInHead(std::string_view name) {
 class Builder {
 public:
     Builder(std::string_view page, const PageCharset& charset, xmlDoc* doc, std::deque<PageNodePlace>& places,
-            std::vector<std::pair<std::size_t, std::size_t>>& ends)
-        : m_page(page), m_charset(charset), m_doc(doc), m_places(places), m_ends(ends) {
+            std::vector<std::pair<std::size_t, std::size_t>>& ends, std::vector<std::size_t>& closers)
+        : m_page(page), m_charset(charset), m_doc(doc), m_places(places), m_ends(ends), m_closers(closers) {
         xmlNode* root = xmlNewDocNode(doc, nullptr, X("html"), nullptr);
         xmlDocSetRootElement(doc, root);
         Place(root, PageNodePlace::kImplied, 0);
@@ -209,6 +209,22 @@ private:
     }
 
     xmlNode* Current() const { return m_open.back().node; }
+
+    // Links a node as the current element's last child. (libxml2's own
+    // linking joins a text to the text before it, which would lose the
+    // second one's place.)
+    void Append(xmlNode* node) {
+        xmlNode* parent = Current();
+        node->parent = parent;
+        node->doc = m_doc;
+        if (!parent->children) {
+            parent->children = parent->last = node;
+            return;
+        }
+        node->prev = parent->last;
+        parent->last->next = node;
+        parent->last = node;
+    }
     const std::string& CurrentName() const { return m_open.back().name; }
 
     // Text that is not all blanks ends an open head.
@@ -231,13 +247,13 @@ private:
         const std::string text = WithoutControls(DecodedPageText(bytes, m_charset, false, &m_unreadable));
         xmlNode* node = xmlNewDocTextLen(m_doc, X(text.c_str()), static_cast<int>(text.size()));
         Place(node, begin, t.end);
-        xmlAddChild(Current(), node);
+        Append(node);
     }
 
     void Comment(const HtmlToken& t) {
         xmlNode* node = xmlNewDocComment(m_doc, X(""));
         Place(node, t.begin, t.end).unclosed = t.unclosed;
-        xmlAddChild(Current(), node);
+        Append(node);
     }
 
     void Attributes(xmlNode* node, const HtmlToken& t) {
@@ -257,7 +273,7 @@ private:
         place.end = t.end;
         place.unclosed = t.unclosed;
         Attributes(node, t);
-        xmlAddChild(Current(), node);
+        Append(node);
         m_ends.emplace_back(t.begin, t.end);
         end = m_ends.size() - 1;
         return node;
@@ -397,6 +413,7 @@ private:
     void PopAt(std::size_t at, const HtmlToken& t) {
         PopTo(at + 1, t.begin);
         PopTo(at, t.end);
+        m_closers.push_back(t.begin);
     }
 
     std::string_view m_page;
@@ -404,6 +421,7 @@ private:
     xmlDoc* m_doc;
     std::deque<PageNodePlace>& m_places;
     std::vector<std::pair<std::size_t, std::size_t>>& m_ends;
+    std::vector<std::size_t>& m_closers;
     std::vector<Open> m_open;
     std::map<std::string, std::vector<std::size_t>> m_byName;
     std::vector<std::size_t> m_bounds, m_tableBounds, m_specials, m_listStops;
@@ -503,9 +521,10 @@ std::int32_t PageTree::Build(std::string_view walked, const PageCharset& charset
     m_doc.reset(htmlNewDocNoDtD(nullptr, nullptr));
     m_places.clear();
     m_ends.clear();
+    m_closers.clear();
     m_unreadable = 0;
     if (!m_doc) return MDF_MEMORYALLOCERROR;
-    Builder builder(walked, charset, m_doc.get(), m_places, m_ends);
+    Builder builder(walked, charset, m_doc.get(), m_places, m_ends, m_closers);
     bool within = true;
     TokenizeHtml(walked, 0, walked.size(), [&](const HtmlToken& t) {
         if (within) within = builder.Token(t);

@@ -42,6 +42,10 @@ public:
     // Where each element that has a start tag ends, by the start tag's
     // first byte, in the page's order.
     const std::vector<std::pair<std::size_t, std::size_t>>& ElementEnds() const { return m_ends; }
+    // Where each end tag that closed an element begins, in order (an end
+    // tag of an element not open, or beyond structure opened since, closes
+    // nothing).
+    const std::vector<std::size_t>& Closers() const { return m_closers; }
     // Characters of the page's text that could not be read (now U+FFFD).
     std::size_t Unreadable() const { return m_unreadable; }
 
@@ -49,6 +53,7 @@ private:
     XmlDocPtr m_doc;
     std::deque<PageNodePlace> m_places;
     std::vector<std::pair<std::size_t, std::size_t>> m_ends;
+    std::vector<std::size_t> m_closers;
     std::size_t m_unreadable = 0;
 };
 

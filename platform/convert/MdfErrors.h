@@ -94,6 +94,10 @@ inline constexpr std::uint16_t MDF_NESTEDTOODEEP = 570;
 // not a file the format's walk can use: no file is written, rather than a
 // new one rebuilt from the text without what only the original held.
 inline constexpr std::uint16_t MDF_PACKAGEUNUSABLE = 571;
+// An XML document (.docx, .odt) whose entities expand far past the
+// document's size (an entity bomb, libxml2's limit) or refer to themselves.
+// A web page never expands declared entities, as browsers read pages.
+inline constexpr std::uint16_t MDF_ENTITYLIMIT = 574;
 // A part of a packed document (.docx, .odt) that cannot be unpacked: its
 // data is damaged, its checksum wrong, or the directory gives it a size its
 // packed data cannot hold.

@@ -237,6 +237,7 @@ struct PageCharset::Converters {
     }
 };
 
+PageCharset::PageCharset() = default;
 PageCharset::PageCharset(Kind kind, std::string name) : m_kind(kind), m_name(std::move(name)) {}
 PageCharset::~PageCharset() = default;
 PageCharset::PageCharset(const PageCharset& other)

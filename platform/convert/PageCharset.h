@@ -29,7 +29,7 @@ public:
         Unknown, // a set the system does not know: read as Windows-1252, written in ASCII
     };
 
-    PageCharset() = default;
+    PageCharset();
     PageCharset(Kind kind, std::string name);
     ~PageCharset();
     PageCharset(const PageCharset& other);

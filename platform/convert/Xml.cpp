@@ -134,6 +134,13 @@ void KeepEntitiesInside(xmlParserCtxtPtr ctxt) {
     ctxt->sax->resolveEntity = NoResolvedEntity;
 }
 
+// Why a parse failed: an entity that expands far past the document's size
+// or refers to itself (libxml2 stops such a parse), or markup that is not
+// well formed.
+int32_t FailureOf(xmlParserCtxtPtr ctxt) {
+    return ctxt && ctxt->errNo == XML_ERR_ENTITY_LOOP ? MDF_ENTITYLIMIT : MDF_INVALIDFILEFORMAT;
+}
+
 }  // namespace
 
 ElementLimit::ElementLimit(xmlParserCtxtPtr ctxt, size_t maxDepth)
@@ -191,7 +198,7 @@ int32_t ParseXml(std::string_view bytes, XmlDocPtr& doc) {
         if (parsed) xmlFreeDoc(parsed);
         return stopped;
     }
-    if (!parsed) return MDF_INVALIDFILEFORMAT;
+    if (!parsed) return FailureOf(ctxt.get());
     doc.reset(parsed);
     if (!xmlDocGetRootElement(parsed)) {
         doc.reset();
@@ -236,7 +243,8 @@ int32_t ParseXmlInPieces(std::string_view bytes, XmlDocPtr& doc,
         }
     }
     if (stopped != MDF_OK) return stopped;
-    if (failed || !doc || !xmlDocGetRootElement(doc.get())) return MDF_INVALIDFILEFORMAT;
+    if (failed) return FailureOf(ctxt.get());
+    if (!doc || !xmlDocGetRootElement(doc.get())) return MDF_INVALIDFILEFORMAT;
     piece(*doc, true);
     return MDF_OK;
 }

@@ -95,6 +95,7 @@ constexpr TConversionCode kConversionCodes[] = {
     {569, "MDF_DOCUMENTTOOLARGE", str::kConvTooLarge},
     {570, "MDF_NESTEDTOODEEP", str::kConvTooDeep},
     {571, "MDF_PACKAGEUNUSABLE", str::kConvPackageUnusable},
+    {574, "MDF_ENTITYLIMIT", str::kEntityLimit},
     {575, "MDF_DAMAGEDPART", str::kDamagedPart},
     {576, "MDF_UNKNOWNCOMPRESSION", str::kUnknownCompression},
     {577, "MDF_NOMAINPART", str::kNoMainPart},

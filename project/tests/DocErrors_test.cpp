@@ -104,6 +104,12 @@ TEST_F(DocErrorsTest, ConversionCodesGiveTheirMessagesInBothForms) {
          "written into it; a file made from the text\n alone would lack the original's headers, footers, comments, "
          "styles,\n pictures and page set-up. Nothing was saved.",
          "MDF_PACKAGEUNUSABLE", false},
+        // Entities that expand past the limit are said as such, not as an
+        // unexpected format code.
+        {574,
+         "The document's markup declares entities that expand far past\n the document's size, or that refer to "
+         "themselves, which the\n program does not expand: it cannot be converted.",
+         "MDF_ENTITYLIMIT", false},
         // A packed document's faults name the cause, never an end of file
         // or a file that may be locked.
         {575,
@@ -186,6 +192,10 @@ TEST_F(DocErrorsTest, TrackedChangesHaveAMessageOfTheirOwn) {
          "Some of the document's structure could only be kept as text: tables.\n" + changes},
         {kStructObjects, true,
          "The file was saved, but its format keeps some of the structure only as text: text boxes and drawings."},
+        {kStructPage, false,
+         "This page cannot be written back into itself: its character set does not turn back into\n the page's own "
+         "bytes. A page saved from this project is made anew from its text, without\n the page's scripts, style "
+         "sheets, forms, comments and layout; saved as plain text, it keeps its text alone."},
         {kStructMargins | kStructDrawings, true,
          "The file was saved, but its format keeps some of the structure only as text: headers, footers and "
          "comments.\nDrawings and charts without text are kept only in a file of the document's own format: this "

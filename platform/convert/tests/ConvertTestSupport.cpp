@@ -4,6 +4,7 @@
 #include "platform/convert/ZipArchive.h"
 
 #include <algorithm>
+#include <cctype>
 #include <filesystem>
 #include <vector>
 
@@ -12,6 +13,16 @@ namespace convtest {
 using mdfconv::Document;
 using mdfconv::Format;
 using mdfconv::Paragraph;
+
+void Capitalise(Document& doc) {
+    for (Paragraph& p : doc.paragraphs) {
+        if (p.code != 0) continue;
+        for (mdfconv::Run& r : p.runs) {
+            if (r.kind != mdfconv::RunKind::Text || r.format.item != 0 || r.format.code) continue;
+            for (char& c : r.text) c = static_cast<char>(std::toupper(static_cast<unsigned char>(c)));
+        }
+    }
+}
 
 std::string Describe(const Document& doc) {
     std::string out = "name=" + doc.name + "\n";

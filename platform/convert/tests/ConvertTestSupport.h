@@ -32,6 +32,11 @@ mdfconv::Document SampleDocument();
 // and a line break, and a footnote.
 mdfconv::Document StructuredDocument();
 
+// The translation tests stand in for: every ASCII letter of the text in
+// capitals; code and text kept as written (another language's, Format::item)
+// stay, as the project leaves them.
+void Capitalise(mdfconv::Document& doc);
+
 // A small PNG picture (8 by 8 pixels).
 std::string SmallPng();
 

@@ -41,19 +41,6 @@ std::string Fixture(const char* name) {
     return bytes.str();
 }
 
-// The translation the tests stand in for: every letter of the text in
-// capitals; code and text kept as written (another language's) stay, as
-// the project leaves them.
-void Capitals(Document& doc) {
-    for (Paragraph& p : doc.paragraphs) {
-        if (p.code != 0) continue;
-        for (TextRun& r : p.runs) {
-            if (r.kind != RunKind::Text || r.format.item != 0 || r.format.code) continue;
-            for (char& c : r.text) c = static_cast<char>(std::toupper(static_cast<unsigned char>(c)));
-        }
-    }
-}
-
 // Reads a page, carries it through MDF as a project does (naming the
 // language of the text written), changes it and writes it as a page again.
 std::string RoundTrip(const std::string& page, void (*change)(Document&), const char* language = "es") {
@@ -81,7 +68,7 @@ TEST(HtmlWriteBack, AnUnchangedPageComesBackByteForByte) {
 
 TEST(HtmlWriteBack, EveryByteOutsideTheTranslatedTextStaysAsItWas) {
     const std::string page = Fixture("travel-page.html");
-    const std::string out = RoundTrip(page, Capitals);
+    const std::string out = RoundTrip(page, convtest::Capitalise);
     EXPECT_EQ(Masked(out), Masked(page));
     const Counts before = Count(page);
     EXPECT_EQ(Count(out), before);

@@ -10,6 +10,7 @@
 #include <cctype>
 #include <set>
 #include <string>
+#include <utility>
 #include <vector>
 
 namespace convtest {
@@ -37,6 +38,53 @@ inline std::string Masked(const std::string& page) {
         if (!s.text || layout) out += s.bytes;
     }
     return out;
+}
+
+// Whether `out` differs from `page` (both as the reader walks them) only
+// inside the places the reader gave the page's paragraphs (`read`, the page
+// read): every other byte as it was, in order. A place of a paragraph's
+// text takes in the start tags right before it and the end tags right
+// after it, which a translation may leave or move into.
+inline bool DiffersOnlyInsidePlaces(const std::string& page, const std::string& out, const mdfconv::Document& read) {
+    std::vector<std::pair<std::size_t, std::size_t>> places;
+    for (const mdfconv::Paragraph& p : read.paragraphs) {
+        char kind = 0;
+        std::size_t b = 0, e = 0;
+        if (!mdfconv::ReadPageAnchor(p.anchor, kind, b, e) || e > page.size()) continue;
+        if (kind == 't') {
+            for (mdfconv::HtmlToken tag; b > 0 && page[b - 1] == '>';) {
+                const std::size_t lt = page.rfind('<', b - 1);
+                if (lt == std::string::npos || !mdfconv::StartTagAt(page, lt, tag) || tag.tagEnd != b) break;
+                b = lt;
+            }
+            while (e + 1 < page.size() && page[e] == '<' && page[e + 1] == '/') {
+                const std::size_t gt = page.find('>', e);
+                if (gt == std::string::npos) break;
+                e = gt + 1;
+            }
+        }
+        places.emplace_back(b, e);
+    }
+    std::sort(places.begin(), places.end());
+    // The bytes between places, each after the last: the first at the
+    // start, the last at the end, the others in order between.
+    std::vector<std::string> kept;
+    std::size_t at = 0;
+    for (const auto& [b, e] : places) {
+        if (b >= at) kept.push_back(page.substr(at, b - at));
+        at = std::max(at, e);
+    }
+    kept.push_back(page.substr(at));
+    if (out.compare(0, kept.front().size(), kept.front()) != 0) return false;
+    std::size_t pos = kept.front().size();
+    for (std::size_t k = 1; k + 1 < kept.size(); ++k) {
+        if (kept[k].empty()) continue;
+        const std::size_t found = out.find(kept[k], pos);
+        if (found == std::string::npos) return false;
+        pos = found + kept[k].size();
+    }
+    return kept.size() == 1 || (out.size() >= pos + kept.back().size() &&
+                                out.compare(out.size() - kept.back().size(), kept.back().size(), kept.back()) == 0);
 }
 
 // What a page holds, counted from its tags.

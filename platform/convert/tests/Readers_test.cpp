@@ -435,7 +435,7 @@ TEST(DocxReader, StylesRunsAndTables) {
                                         "</w:document>"}}),
          MDF_OK, "name=\nP:[]ab\n"},
         // An entity bomb: ten levels of ten references each would make
-        // ten billion words; the parser refuses it.
+        // ten billion words; the parser refuses it, and the refusal says so.
         {"entity bombs are refused",
          Zip({{"word/document.xml", [] {
                   std::string dtd = "<!DOCTYPE d [<!ENTITY l0 \"lol\">";
@@ -447,7 +447,7 @@ TEST(DocxReader, StylesRunsAndTables) {
                   return dtd + "]><w:document " + kW + "><w:body><w:p><w:r><w:t>&l10;</w:t></w:r></w:p></w:body>"
                                                        "</w:document>";
               }()}}),
-         MDF_INVALIDFILEFORMAT, ""},
+         MDF_ENTITYLIMIT, ""},
     };
     CheckReads(FileFormat::Docx, std::begin(cases), std::end(cases));
 }

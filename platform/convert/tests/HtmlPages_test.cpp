@@ -1,0 +1,291 @@
+// Web pages as they come: every page whose bytes can be located is written
+// back into itself, whatever its markup, its character set or the bytes it
+// holds that are not clean; scripts, style sheets and handlers are never
+// translated; and what cannot be read is refused for its real cause.
+#include "platform/convert/Detect.h"
+#include "platform/convert/HtmlPage.h"
+#include "platform/convert/MdfErrors.h"
+#include "platform/convert/tests/ConvertTestSupport.h"
+#include "platform/convert/tests/PageCounts.h"
+
+#include <gtest/gtest.h>
+
+#include <algorithm>
+#include <cstdint>
+#include <map>
+#include <string>
+#include <vector>
+
+namespace {
+
+using convtest::Masked;
+using mdfconv::Document;
+using mdfconv::FileFormat;
+using mdfconv::Paragraph;
+using TextRun = mdfconv::Run;
+
+// The texts of a document's paragraphs of body text, each ended by "|".
+std::string Texts(const Document& doc) {
+    std::string out;
+    for (const Paragraph& p : doc.paragraphs) {
+        if (!mdfconv::IsPageOnlyAnchor(p.anchor)) out += p.Text() + "|";
+    }
+    return out;
+}
+
+// A translation that moves every word: each paragraph's runs in the other
+// order and a word added, its letters in capitals.
+void Reordered(Document& doc) {
+    convtest::Capitalise(doc);
+    for (Paragraph& p : doc.paragraphs) {
+        std::reverse(p.runs.begin(), p.runs.end());
+        for (TextRun& r : p.runs) {
+            if (r.kind == mdfconv::RunKind::Text && r.format.item == 0) r.text += " X";
+        }
+    }
+}
+
+std::string Walked(const std::string& page) { return std::string(mdfconv::PageSource(page).Walked()); }
+
+// Reads a page as an import does; false (with the reason said) when it is
+// not written back into itself, or not read at all.
+bool ReadWhole(const std::string& page, Document& doc) {
+    const int32_t code = mdfconv::ReadDocument(mdfconv::DetectSourceFormat(page, "html"), page, doc);
+    EXPECT_EQ(code, MDF_OK);
+    EXPECT_EQ(doc.packageFormat, mdfconv::PackageFormat::Html);
+    EXPECT_EQ(doc.simplified & mdfconv::kSimplifiedPage, 0);
+    return code == MDF_OK && doc.packageFormat == mdfconv::PackageFormat::Html;
+}
+
+// The markup of a page that a translation keeps however it moves words:
+// each start tag of an element that is not formatting around text (the
+// values of attributes a reader sees aside), comment, doctype and
+// instruction, counted. End tags, and the line breaks of a paragraph whose
+// lines the translation does not keep, are made again; formatting is put
+// around the words it held, as often as the translation parts them.
+std::map<std::string, int> KeptMarkup(const std::string& page) {
+    std::map<std::string, int> counts;
+    const std::string masked = Masked(page);
+    const std::string language = mdfconv::LanguageOfPage(page);
+    mdfconv::TokenizeHtml(masked, 0, masked.size(), [&](const mdfconv::HtmlToken& t) {
+        if (t.kind == mdfconv::HtmlTokenKind::Text || t.kind == mdfconv::HtmlTokenKind::EndTag) return;
+        if (t.name == "br") return;
+        const auto attribute = [&](const char* name) {
+            return mdfconv::AttributeOfTag(masked, t, name, mdfconv::PageCharset());
+        };
+        if (t.kind == mdfconv::HtmlTokenKind::StartTag &&
+            mdfconv::KindOfPageElement(t.name, attribute, language) == mdfconv::PageElement::Inline)
+            return;
+        ++counts[masked.substr(t.begin, t.end - t.begin)];
+    });
+    return counts;
+}
+
+// The checks every page written back passes: with nothing translated it is
+// the page itself, byte for byte; translated, it differs only inside the
+// places of its paragraphs, and keeps every element (a translation that
+// moves words moves elements of their paragraph with them).
+void ChecksOfTheWriteBack(const std::string& page, void (*translate)(Document&)) {
+    Document doc;
+    if (!ReadWhole(page, doc)) return;
+    std::string out;
+    ASSERT_EQ(mdfconv::WriteDocument(FileFormat::Html, doc, out), MDF_OK);
+    EXPECT_EQ(out, page);
+    const Document read = doc;
+    translate(doc);
+    ASSERT_EQ(mdfconv::WriteDocument(FileFormat::Html, doc, out), MDF_OK);
+    EXPECT_TRUE(convtest::DiffersOnlyInsidePlaces(Walked(page), Walked(out), read)) << out;
+    EXPECT_EQ(KeptMarkup(Walked(out)), KeptMarkup(Walked(page))) << out;
+    Document again;
+    EXPECT_EQ(mdfconv::ReadDocument(FileFormat::Html, out, again), MDF_OK);
+}
+
+// Each page a cause the library once answered by rebuilding the page from
+// its text in silence: now read, its text where browsers show it, and
+// written back into itself.
+TEST(HtmlPages, PagesOnceRebuiltAreWrittenIntoThemselves) {
+    const std::string u8 = "<html><head><meta charset=\"utf-8\"></head><body>";
+    const struct {
+        const char* what;
+        std::string page;
+        const char* texts;
+        bool unreadable;  // said: characters that could not be read
+    } cases[] = {
+        {"an end tag of the block inside a script",
+         "<html><body><div><p>Before.</p><script>var s = \"</div>\"; if (a < b) go();</script>"
+         "<p>After the script.</p></div></body></html>",
+         "Before.|After the script.|", false},
+        {"a CDATA section", "<html><body><p>One <![CDATA[ no text ]]> two.</p></body></html>", "One two.|", false},
+        {"a processing instruction", "<html><body><p>Price: <?php echo $p; ?> euros.</p></body></html>",
+         "Price: euros.|", false},
+        {"control bytes", std::string("<html><body><p>Bell\x07 and\x01 a\0 null.</p></body></html>", 44),
+         "Bell and a null.|", false},
+        {"an ill-formed UTF-8 sequence", u8 + "<p>Caf\xC3\xA9, na\xC3\xAFve, \xC3\xBC" "ber, se\xC3\xB1or \xFF!</p></body></html>",
+         "Caf\xE9, na\xEFve, \xFC" "ber, se\xF1or \x81" "FFFD;!|", true},
+        {"a comment <!--->", "<html><body><p>Before<!---> after the comment.</p><p>Next.</p></body></html>",
+         "Before after the comment.|Next.|", false},
+        {"a comment <!-->", "<html><body><p>Before<!--> after.</p></body></html>", "Before after.|", false},
+        {"-- inside a comment", "<html><body><p>One <!-- a -- b --> two.</p></body></html>", "One two.|", false},
+        {"a comment ended by --!>", "<html><body><p>One <!-- a --!> two.</p></body></html>", "One two.|", false},
+        {"declared UTF-8, written in Windows-1252", u8 + "<p>Price: \x80 5, caf\xE9.</p></body></html>",
+         "Price: \x80 5, caf\xE9.|", false},
+        {"ISO-8859-2", "<html><head><meta charset=\"iso-8859-2\"></head><body><p>\xA3\xF3" "d\xBC.</p></body></html>",
+         "\x81" "141;\xF3" "d\x81" "17A;.|", false},
+        {"a comment never closed", "<html><body><p>Text <!-- never closed</p>", "Text|", false},
+        {"a script never closed", "<html><body><p>Text <script>never ends <p>text", "Text|", false},
+        {"a stray </ and </>", "<html><body><p>a </ b> c</>d</p></body></html>", "a cd|", false},
+        {"an SVG picture with a style sheet", "<html><body><p>Logo <svg><title>Our logo</title><style>a<b{}</style>"
+                                              "</svg> here.</p></body></html>",
+         "Logo here.|", false},
+        // A paragraph ends the picture, and its own one.
+        {"an SVG picture left open", "<html><body><p>Logo <svg><g> here.<p>Next.</p></body></html>", "Logo |Next.|",
+         false},
+        {"markup inside a text area and a title",
+         "<html><head><title>A <b>bold</b> title</title></head><body><p>Note: <textarea>Write <b>here</b>"
+         "</textarea></p></body></html>",
+         "Note:|Write <b>here</b>|", false},
+        {"a doctype that declares entities",
+         "<!DOCTYPE html [<!ENTITY a \"aaaa\">]><html><body><p>&a;&a;</p></body></html>", "]>|&a;&a;|", false},
+        {"references to controls and past Unicode", "<html><body><p>a&#1;b&#x110000;c&#150;d</p></body></html>",
+         "a\x81" "FFFD;b\x81" "FFFD;c\x96" "d|", true},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.what);
+        Document doc;
+        if (!ReadWhole(c.page, doc)) continue;
+        EXPECT_EQ(Texts(doc), c.texts);
+        EXPECT_EQ((doc.simplified & mdfconv::kSimplifiedCharacters) != 0, c.unreadable);
+        ChecksOfTheWriteBack(c.page, convtest::Capitalise);
+        ChecksOfTheWriteBack(c.page, Reordered);
+    }
+}
+
+// A script, a style sheet and a handler come back as written, however a
+// translation moves the words around them: nothing inside them is
+// translated or escaped.
+TEST(HtmlPages, ScriptsStylesAndHandlersAreNeverTranslated) {
+    const std::string script = "<script><!--<script>var s = \"words in a script\";</script>--></script>";
+    const std::string style = "<style>p::before { content: \"a </p> b\"; }</style>";
+    const std::string handler = "onclick=\"alert('Hello world &amp; more')\"";
+    const std::string page = "<html><body><p " + handler + " title=\"A greeting\">Hello " + script +
+                             " world.</p>\n" + style +
+                             "<p>A <a href=\"#\" onmouseover=\"show('a tip')\">tip</a> here.</p></body></html>";
+    Document doc;
+    ASSERT_TRUE(ReadWhole(page, doc));
+    EXPECT_EQ(Texts(doc), "Hello world.|A tip here.|");
+    Reordered(doc);
+    std::string out;
+    ASSERT_EQ(mdfconv::WriteDocument(FileFormat::Html, doc, out), MDF_OK);
+    for (const std::string& kept : {script, style, handler, std::string("onmouseover=\"show('a tip')\"")}) {
+        EXPECT_NE(out.find(kept), std::string::npos) << kept << "\n" << out;
+    }
+    EXPECT_EQ(out.find("--&gt;"), std::string::npos) << out;
+    EXPECT_NE(out.find("title=\"A GREETING X\""), std::string::npos) << out;
+}
+
+// Pages in a set of two bytes a character, or with a stray byte of none,
+// are pages; refusals name their real cause.
+TEST(HtmlPages, RefusalsNameTheirCause) {
+    std::string utf16 = "\xFF\xFE";
+    for (char c : std::string("<html><body><p>Tea for two.</p></body></html>")) utf16 += std::string{c, '\0'};
+    std::string bigEndian;
+    for (char c : std::string("<!DOCTYPE html><p>Tea for two.</p>")) bigEndian += std::string{'\0', c};
+    const std::string nul = std::string("<html><body><p>Tea\0 for two.</p></body></html>", 46);
+    const std::string bomb = [] {
+        std::string entities = "<!DOCTYPE d [<!ENTITY a \"" + std::string(10000, 'x') + "\">]>";
+        std::string body;
+        for (int i = 0; i < 20000; ++i) body += "&a;";
+        return "<?xml version=\"1.0\"?>" + entities +
+               "<w:document xmlns:w=\"http://schemas.openxmlformats.org/wordprocessingml/2006/main\"><w:body><w:p>"
+               "<w:r><w:t>" + body + "</w:t></w:r></w:p></w:body></w:document>";
+    }();
+    const std::string docx = convtest::Zip(
+        {{"[Content_Types].xml",
+          "<?xml version=\"1.0\"?><Types xmlns=\"http://schemas.openxmlformats.org/package/2006/content-types\">"
+          "<Override PartName=\"/word/document.xml\" ContentType=\"application/"
+          "vnd.openxmlformats-officedocument.wordprocessingml.document.main+xml\"/></Types>"},
+         {"_rels/.rels",
+          "<?xml version=\"1.0\"?><Relationships xmlns=\"http://schemas.openxmlformats.org/package/2006/relationships\">"
+          "<Relationship Id=\"r1\" Type=\"http://schemas.openxmlformats.org/officeDocument/2006/relationships/"
+          "officeDocument\" Target=\"word/document.xml\"/></Relationships>"},
+         {"word/document.xml", bomb}});
+    const struct {
+        const char* what;
+        std::string bytes;
+        const char* extension;
+        int32_t code;
+        const char* texts;
+    } cases[] = {
+        {"UTF-16 with its mark", utf16, "html", MDF_OK, "Tea for two.|"},
+        {"UTF-16 without one, by its markup", bigEndian, "htm", MDF_OK, "Tea for two.|"},
+        {"UTF-16 without one, named as a page", bigEndian, "html", MDF_OK, "Tea for two.|"},
+        {"a NUL byte", nul, "html", MDF_OK, "Tea for two.|"},
+        {"binary data named as a page", std::string("\x89PNG\r\n\x1A\n\0\0\0\rIHDR\0\0\0\x08", 20), "html",
+         MDF_UNKNOWNSOURCEFORMAT, ""},
+        {"entities expanding quadratically", docx, "docx", MDF_ENTITYLIMIT, ""},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.what);
+        Document doc;
+        EXPECT_EQ(mdfconv::ReadDocument(mdfconv::DetectSourceFormat(c.bytes, c.extension), c.bytes, doc), c.code);
+        EXPECT_EQ(Texts(doc), c.texts);
+        if (c.code == MDF_OK) ChecksOfTheWriteBack(c.bytes, Reordered);
+    }
+}
+
+// Random mixes of web markup (a fixed seed): every one is written back into
+// itself, byte for byte with nothing translated, and only its text
+// differs when translated.
+TEST(HtmlPages, RandomMixesOfWebMarkupAreWrittenIntoThemselves) {
+    static const char* const kPieces[] = {
+        "<div>", "</div>", "<p>", "</p>", "<span class=\"x\">", "</span>", "<b>", "</b>", "<i>", "</i>", "<em>",
+        "</em>", "<a href=\"#t\" title=\"Go there\">", "</a>", "<ul>", "<li>", "</li>", "</ul>",
+        "<table><tr><td>", "</td><td>", "</td></tr></table>", "<tr>", "<td>", "<h2>", "</h2>", "<pre>  code\n",
+        "</pre>", "<br>", "<br/>", "<hr>", "<img src=\"a.png\" alt=\"A picture\">", "<img alt=\"No source\">",
+        "<input type=\"submit\" value=\"Send it\">", "<input placeholder=\"Your name\">",
+        "<select><option>First choice<option>Second</select>", "<textarea>Some words\n</textarea>",
+        "<script>if (a < b && c > d) s = \"</div>\";</script>", "<script><!--<script>x()</script>--></script>",
+        "<style>p > a { color: red }</style>", "<!-- a comment -->", "<!--->", "<!-- a -- b -->",
+        "<![CDATA[ cdata ]]>", "<?php echo 1; ?>", "<!DOCTYPE html>", "&amp;", "&nbsp;", "&#8212;", "&bogus;",
+        "&#0;", "&copy", "\x01", "\xFF", "\xC3\xA9", "<svg><title>Pic</title><path d=\"M0\"/></svg>",
+        "<span lang=\"de\">Guten Tag</span>", "<a hreflang=\"fr\" href=\"/fr\">fr</a>", "</", "<", ">",
+        "<b class=\"x", "<p title='A \"quoted\" title'>", "<abbr title=\"HyperText\">HTML</abbr>", "<ruby>kan<rt>ji</rt></ruby>",
+        "<time datetime=\"2024\">May</time>", "<noscript><p>No script</p></noscript>", "<title>A title</title>",
+        "<head>", "</head>", "<body>", "</body>", "</html>", "<sup>1</sup>", "<font size=\"+1\">big</font>",
+        "<dl><dt>Term<dd>Meaning</dl>", "<ol start=\"3\"><li>Three", "<label>Name</label>", "<button>Press</button>",
+        "<iframe src=\"x\"><p>frame</p></iframe>", "<math><mi>x</mi></math>", "<p lang=\"en\">",
+    };
+    static const char* const kWords[] = {"The house", " is big", " and ", "small", "\n", "  ", "Tea.", " A ",
+                                         "word", ", then", " more.", "\t", "caf\xC3\xA9", "na\xC3\xAFve"};
+    std::uint32_t seed = 20240611;
+    auto next = [&seed](std::uint32_t n) {
+        seed = seed * 1664525u + 1013904223u;
+        return (seed >> 8) % n;
+    };
+    int rebuilt = 0, pages = 0;
+    for (int i = 0; i < 240; ++i) {
+        std::string page = next(4) == 0 ? "" : "<html><body>";
+        const std::uint32_t length = 10 + next(50);
+        for (std::uint32_t k = 0; k < length; ++k) {
+            page += next(3) == 0 ? kWords[next(std::size(kWords))] : kPieces[next(std::size(kPieces))];
+        }
+        if (next(3) != 0) page += "</body></html>";
+        if (next(5) == 0) page.resize(next(static_cast<std::uint32_t>(page.size())) + 1);
+        SCOPED_TRACE(page);
+        Document doc;
+        ASSERT_EQ(mdfconv::ReadDocument(mdfconv::DetectSourceFormat(page, "html"), page, doc), MDF_OK);
+        ++pages;
+        if (doc.packageFormat != mdfconv::PackageFormat::Html) {
+            ++rebuilt;
+            // Never in silence.
+            EXPECT_NE(doc.simplified & mdfconv::kSimplifiedPage, 0);
+            continue;
+        }
+        ChecksOfTheWriteBack(page, convtest::Capitalise);
+        ChecksOfTheWriteBack(page, Reordered);
+    }
+    EXPECT_EQ(pages, 240);
+    EXPECT_EQ(rebuilt, 0);
+}
+
+}  // namespace
