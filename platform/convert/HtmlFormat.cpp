@@ -628,8 +628,8 @@ private:
         const std::string_view page = m_places->page;
         auto add = [&](char kind, std::size_t begin, std::size_t end, bool attribute) {
             std::string text;
-            for (char c : Utf8ToText(DecodedPageText(page.substr(begin, end - begin), m_places->charset, attribute,
-                                                     &m_unreadable))) {
+            for (char c : Utf8ToText(WithoutControls(DecodedPageText(page.substr(begin, end - begin),
+                                                                     m_places->charset, attribute, &m_unreadable)))) {
                 const bool blank = c == ' ' || c == '\t' || c == '\r' || c == '\n' || c == '\f';
                 if (blank && (text.empty() || text.back() == ' ')) continue;
                 text += blank ? ' ' : c;

@@ -63,16 +63,6 @@ std::uint32_t DigitValue(char c, bool hex) {
     return 99;
 }
 
-// Text a page shows: the control characters browsers show nothing for are
-// no text.
-std::string WithoutControls(std::string text) {
-    std::erase_if(text, [](char c) {
-        const unsigned char u = static_cast<unsigned char>(c);
-        return u < 0x20 && c != '\t' && c != '\n' && c != '\r' && c != '\f';
-    });
-    return text;
-}
-
 const xmlChar* X(const char* s) { return reinterpret_cast<const xmlChar*>(s); }
 
 // Elements that bound what browsers call a scope: an end tag or a start
@@ -506,6 +496,14 @@ std::string DecodedPageText(std::string_view bytes, const PageCharset& charset, 
         out += '&';
     }
     return out;
+}
+
+std::string WithoutControls(std::string text) {
+    std::erase_if(text, [](char c) {
+        const unsigned char u = static_cast<unsigned char>(c);
+        return u < 0x20 && c != '\t' && c != '\n' && c != '\r' && c != '\f';
+    });
+    return text;
 }
 
 std::string AttributeOfTag(std::string_view bytes, const HtmlToken& tag, std::string_view name,

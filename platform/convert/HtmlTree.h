@@ -68,6 +68,10 @@ std::size_t ElementEndIn(const std::vector<std::pair<std::size_t, std::size_t>>&
 std::string DecodedPageText(std::string_view bytes, const PageCharset& charset, bool attribute = false,
                             std::size_t* unreadable = nullptr);
 
+// Text as a page shows it: the control characters browsers show nothing
+// for (a NUL, a bell) are none of it.
+std::string WithoutControls(std::string text);
+
 // The decoded value (UTF-8) of the named attribute of a start tag (its
 // first, as browsers take it); empty when the tag has none.
 std::string AttributeOfTag(std::string_view bytes, const HtmlToken& tag, std::string_view name,
