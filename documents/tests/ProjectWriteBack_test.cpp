@@ -25,14 +25,20 @@ namespace fs = std::filesystem;
 using convtest::Property;
 
 // The sentence's text with its small letters raised, its codes ("<...>")
-// as they are; adds how many were raised.
+// and the words of an element kept as written (between "<cO1n0001>" and
+// "<cO1n0000>": another language's text, a field's) as they are; adds how
+// many were raised.
 std::string Raised(const std::string& record, std::size_t& raised) {
     std::string out = record;
-    bool code = false;
-    for (char& c : out) {
-        if (c == '<') code = true;
-        else if (c == '>') code = false;
-        else if (!code && c >= 'a' && c <= 'z') {
+    bool code = false, kept = false;
+    for (std::size_t i = 0; i < out.size(); ++i) {
+        char& c = out[i];
+        if (c == '<') {
+            code = true;
+            if (out.compare(i, 5, "<cO1n") == 0) kept = out.compare(i, 10, "<cO1n0000>") != 0;
+        } else if (c == '>') {
+            code = false;
+        } else if (!code && !kept && c >= 'a' && c <= 'z') {
             c = static_cast<char>(c - 'a' + 'A');
             ++raised;
         }

@@ -606,7 +606,9 @@ private:
         } else {
             m_doc.paragraphs.back().Append(f, text);
         }
+        m_spaces += static_cast<std::size_t>(std::count(text.begin(), text.end(), ' '));
         m_space = false;
+        m_gapOpen = false;
     }
 
     // The place of what the paragraph now holds grows to [begin, end).
@@ -628,13 +630,22 @@ private:
         const std::string_view page = m_places->page;
         auto add = [&](char kind, std::size_t begin, std::size_t end, bool attribute) {
             std::string text;
+            std::vector<std::pair<std::size_t, std::string>> gaps;
+            std::size_t spaces = 0;
             for (char c : Utf8ToText(WithoutControls(DecodedPageText(page.substr(begin, end - begin),
                                                                      m_places->charset, attribute, &m_unreadable)))) {
                 const bool blank = c == ' ' || c == '\t' || c == '\r' || c == '\n' || c == '\f';
-                if (blank && (text.empty() || text.back() == ' ')) continue;
+                if (blank && (text.empty() || text.back() == ' ')) {
+                    if (!text.empty()) gaps.back().second += c;
+                    continue;
+                }
+                if (blank) gaps.emplace_back(spaces++, std::string(1, c));
                 text += blank ? ' ' : c;
             }
-            while (!text.empty() && text.back() == ' ') text.pop_back();
+            while (!text.empty() && text.back() == ' ') {
+                text.pop_back();
+                gaps.pop_back();
+            }
             if (std::none_of(text.begin(), text.end(), [](char c) {
                     return std::isalpha(static_cast<unsigned char>(c)) || static_cast<unsigned char>(c) >= 0xC0;
                 }))
@@ -642,6 +653,8 @@ private:
             Paragraph& p = m_doc.AddParagraph();
             p.anchor = PageAnchor(kind, begin, end);
             p.Append(Format{}, text);
+            std::erase_if(gaps, [](const auto& gap) { return gap.second == " "; });
+            if (m_layout && !gaps.empty()) m_layout->gaps[p.anchor] = std::move(gaps);
         };
         bool title = false;
         auto visit = [&](const xmlNode* e) {
@@ -707,6 +720,7 @@ private:
             if (!p.runs.empty() && p.runs.back().kind == RunKind::Text && !p.runs.back().text.empty() &&
                 p.runs.back().text.back() != '\n') {
                 TrimEnd(p);
+                TrimGaps(p);
                 if (!p.runs.empty()) {
                     p.Append(p.runs.back().format, "\n");
                     m_space = true;
@@ -724,6 +738,8 @@ private:
         m_rangeValid = true;
         m_items = 0;
         m_samples.clear();
+        m_gaps.clear();
+        m_spaces = 0;
         m_doc.AddParagraph();
         Paragraph& p = m_doc.paragraphs.back();
         p.heading = m_heading;
@@ -760,20 +776,36 @@ private:
         if (!m_open) return;
         Paragraph& p = m_doc.paragraphs.back();
         TrimEnd(p);
+        TrimGaps(p);
         m_open = false;
         // The paragraph's place in the page: from the first byte of what it
         // holds to the last.
         if (m_places && m_rangeValid && m_rangeBegin != kNoPlace && m_rangeEnd > m_rangeBegin) {
             p.anchor = PageAnchor(m_textArea ? 'r' : 't', m_rangeBegin, m_rangeEnd);
-            if (m_layout) m_layout->samples[p.anchor] = std::move(m_samples);
+            if (m_layout) {
+                m_layout->samples[p.anchor] = std::move(m_samples);
+                std::erase_if(m_gaps, [](const auto& gap) { return gap.second == " "; });
+                if (!m_gaps.empty()) m_layout->gaps[p.anchor] = std::move(m_gaps);
+            }
         }
         m_samples.clear();
+        m_gaps.clear();
     }
 
     void LineBreak(const Format& format) {
         Open();
         m_doc.paragraphs.back().Append(format, "\n");
         m_space = true;
+        m_gapOpen = false;  // the blanks after a break are the markup's
+    }
+
+    // After the paragraph's last spaces were cut: the blanks of the spaces
+    // that are left.
+    void TrimGaps(const Paragraph& p) {
+        m_spaces = 0;
+        for (const Run& r : p.runs) m_spaces += static_cast<std::size_t>(std::count(r.text.begin(), r.text.end(), ' '));
+        std::erase_if(m_gaps, [&](const auto& gap) { return gap.first >= m_spaces; });
+        m_gapOpen = false;
     }
 
     void Text(const char* utf8, const Format& format, bool pre) {
@@ -784,25 +816,49 @@ private:
                 if (c == '\r') continue;
                 out += c;
             }
-        } else {
+        }
+        // The blanks each space of the text stands for, by its place in `out`.
+        std::vector<std::pair<std::size_t, std::string>> gaps;
+        if (!pre) {
             for (char c : text) {
                 if (c == ' ' || c == '\t' || c == '\r' || c == '\n' || c == '\f') {
-                    if (!m_space) out += ' ';
+                    if (!m_space) {
+                        gaps.emplace_back(out.size(), std::string(1, c));
+                        out += ' ';
+                        m_gapOpen = true;
+                    } else if (m_gapOpen && !(gaps.empty() && m_gaps.empty())) {
+                        (gaps.empty() ? m_gaps.back().second : gaps.back().second) += c;
+                    }
                     m_space = true;
                 } else {
                     out += c;
                     m_space = false;
+                    m_gapOpen = false;
                 }
             }
             // Whitespace alone outside a paragraph separates blocks.
-            if (!m_open && out.find_first_not_of(' ') == std::string::npos) return;
+            if (!m_open && out.find_first_not_of(' ') == std::string::npos) {
+                m_gapOpen = false;
+                return;
+            }
         }
         if (out.empty()) return;
         if (!m_open) {
             Open();
-            if (!pre && out[0] == ' ') out.erase(0, 1);
+            if (!pre && out[0] == ' ') {
+                out.erase(0, 1);
+                gaps.erase(gaps.begin());
+                for (auto& gap : gaps) --gap.first;
+            }
             m_space = !out.empty() && out.back() == ' ';
+            m_gapOpen = m_gapOpen && !gaps.empty();
         }
+        for (const auto& [at, raw] : gaps)
+            m_gaps.emplace_back(m_spaces + static_cast<std::size_t>(std::count(out.begin(), out.begin() +
+                                                                                   static_cast<std::ptrdiff_t>(at),
+                                                                               ' ')),
+                                raw);
+        if (!pre) m_spaces += static_cast<std::size_t>(std::count(out.begin(), out.end(), ' '));
         if (m_places) {
             if (m_textBegin == kNoPlace) {
                 m_rangeValid = false;
@@ -820,6 +876,13 @@ private:
     const PageInfo* m_places;  // null: the page's places are not wanted
     std::size_t m_unreadable = 0;
     bool m_textArea = false;  // reading a text area's text
+    // The author's blanks where the paragraph being filled reads one space
+    // (a line end, two spaces, a tab), by the number of that space in the
+    // paragraph's text; how many spaces it holds; whether blanks that follow
+    // belong to the last one.
+    std::vector<std::pair<std::size_t, std::string>> m_gaps;
+    std::size_t m_spaces = 0;
+    bool m_gapOpen = false;
     PageLayout* m_layout;
     std::string m_language;  // the page's own language, primary part
     // The place of the paragraph being filled and of the text node being read.

@@ -8,6 +8,8 @@
 #include <cctype>
 #include <cstdio>
 #include <cstring>
+#include <iterator>
+#include <set>
 
 namespace mdfconv {
 namespace {
@@ -56,7 +58,10 @@ PageElement KindOfPageElement(std::string_view name, const std::function<std::st
                               std::string_view pageLanguage) {
     // What the reader does not read as text, and elements that stand for
     // no text: kept as they are.
-    if (NameIn(name, {"script", "style", "noscript", "template", "object", "svg", "math", "img", "head"}) ||
+    // A ruby's annotations (rt) go with the characters they annotate: the
+    // ruby is kept whole.
+    if (NameIn(name, {"script", "style", "noscript", "template", "object", "svg", "math", "img", "head", "ruby",
+                      "iframe", "noembed", "noframes", "xmp", "plaintext"}) ||
         (IsVoidElement(name) && !NameIn(name, {"br", "hr", "input"})))
         return PageElement::Kept;
     if (NameIn(name, {"input", "select", "textarea", "button"})) return PageElement::Control;
@@ -118,6 +123,156 @@ bool IsPageOnlyAnchor(std::string_view anchor) {
 namespace mdfconv {
 namespace {
 
+// The author's blanks a translation gets back (KeepAuthorsBlanks) stand in
+// its text for themselves as codes no text holds, so that a line end of
+// the author's is not taken for a line break of the text.
+constexpr char kAuthorsBlanks[] = {'\t', '\n', '\r', '\f'};
+constexpr uint32_t kAuthorsBlankCode = 0x11;
+
+char AuthorsBlank(uint32_t code) {
+    return code >= kAuthorsBlankCode && code < kAuthorsBlankCode + sizeof kAuthorsBlanks
+               ? kAuthorsBlanks[code - kAuthorsBlankCode]
+               : 0;
+}
+
+std::string AuthorsBlankCodes(std::string_view blanks) {
+    std::string out;
+    for (char c : blanks) {
+        const char* at = std::find(std::begin(kAuthorsBlanks), std::end(kAuthorsBlanks), c);
+        out += at == std::end(kAuthorsBlanks) ? c
+                                              : static_cast<char>(kAuthorsBlankCode + (at - std::begin(kAuthorsBlanks)));
+    }
+    return out;
+}
+
+// Whether a character of document text is a letter or a digit: in
+// Windows-1252, or a character beyond it (its escape).
+bool IsWordChar(char c) {
+    const unsigned char u = static_cast<unsigned char>(c);
+    if (u < 0x80) return std::isalnum(u) != 0;
+    if (u >= 0xC0) return u != 0xD7 && u != 0xF7;
+    return u == 0x81 || u == 0x83 || u == 0x8A || u == 0x8C || u == 0x8E || u == 0x9A || u == 0x9C || u == 0x9E ||
+           u == 0x9F || u == 0xAA || u == 0xB2 || u == 0xB3 || u == 0xB5 || u == 0xB9 || u == 0xBA;
+}
+
+std::string LowerWord(std::string_view word) {
+    std::string out(word);
+    for (char& c : out) c = static_cast<char>(std::tolower(static_cast<unsigned char>(c)));
+    return out;
+}
+
+// The blanks of the source the translation does not touch come back as the
+// author wrote them: between two words that pass through (their letter case
+// aside) the blanks between them in the source (a line end, two spaces);
+// around a sign the source sets apart from its words (">", "::", "\xAB",
+// "\xBB", a dash) a blank where the translation glued it to a word; and in a
+// link whose words the source joins by no-break spaces, those spaces.
+// `gaps` gives the author's blanks where the source's text reads one space
+// (PageLayout::gaps).
+void KeepAuthorsBlanks(const Paragraph& source, const std::vector<std::pair<std::size_t, std::string>>& gaps,
+                       std::vector<Run>& runs) {
+    // The source's words, split at its spaces; gap k lies after word k.
+    std::vector<std::string> words(1);
+    std::vector<bool> code(1, false);
+    std::set<std::string> links;  // links whose words are joined by no-break spaces
+    for (const Run& r : source.runs) {
+        if (r.kind != RunKind::Text) continue;
+        if (!r.format.link.empty() && r.text.find('\xA0') != std::string::npos && r.text.find(' ') == std::string::npos)
+            links.insert(r.format.link);
+        for (char c : r.text) {
+            if (c == ' ') {
+                words.emplace_back();
+                code.push_back(r.format.code);
+            } else {
+                words.back() += c;
+                if (r.format.code) code.back() = true;
+            }
+        }
+    }
+    // Pairs of words that stand side by side in the source, and the gaps
+    // between them, in order.
+    std::map<std::pair<std::string, std::string>, std::vector<std::size_t>> pairs;
+    for (std::size_t k = 0; k + 1 < words.size(); ++k)
+        pairs[{LowerWord(words[k]), LowerWord(words[k + 1])}].push_back(k);
+    // Signs the source always sets apart (never glued to a word).
+    std::set<std::string> signs;
+    for (std::size_t k = 0; k < words.size(); ++k) {
+        const std::string& w = words[k];
+        if (!w.empty() && w.size() <= 3 && !code[k] && std::none_of(w.begin(), w.end(), IsWordChar)) signs.insert(w);
+    }
+    for (std::size_t k = 0; k < words.size(); ++k) {
+        if (code[k]) continue;  // code is written as it is
+        for (auto sign = signs.begin(); sign != signs.end();) {
+            const bool glued = words[k] != *sign && words[k].find(*sign) != std::string::npos;
+            sign = glued ? signs.erase(sign) : std::next(sign);
+        }
+    }
+    // The translation's text, each character with its run.
+    std::string text;
+    std::vector<std::size_t> runOf;
+    for (std::size_t i = 0; i < runs.size(); ++i) {
+        if (runs[i].kind != RunKind::Text) continue;
+        text += runs[i].text;
+        runOf.insert(runOf.end(), runs[i].text.size(), i);
+    }
+    std::vector<std::string> replaced(text.size()), before(text.size() + 1);
+    std::vector<bool> changed(text.size(), false);
+    std::map<std::pair<std::string, std::string>, std::size_t> used;
+    std::size_t start = 0;
+    for (std::size_t end = 0; end <= text.size(); ++end) {
+        if (end < text.size() && text[end] != ' ') continue;
+        // A word of the translation: [start, end).
+        const std::string_view word(text.data() + start, end - start);
+        // A blank goes between a sign and a word where neither is code.
+        const auto setApart = [&](std::size_t left, std::size_t right) {
+            if (IsWordChar(text[left]) == IsWordChar(text[right]) || runs[runOf[left]].format.code ||
+                runs[runOf[right]].format.code)
+                return;
+            before[right] = " ";
+        };
+        for (const std::string& sign : signs) {
+            for (std::size_t at = word.find(sign); at != std::string_view::npos; at = word.find(sign, at + 1)) {
+                if (at > 0) setApart(start + at - 1, start + at);
+                if (at + sign.size() < word.size()) setApart(start + at + sign.size() - 1, start + at + sign.size());
+            }
+        }
+        // The gap after it, when the next word is the source's next word.
+        if (end < text.size()) {
+            std::size_t next = end + 1;
+            while (next < text.size() && text[next] != ' ') ++next;
+            const std::pair<std::string, std::string> key{LowerWord(word), LowerWord(std::string_view(text).substr(end + 1, next - end - 1))};
+            const auto found = pairs.find(key);
+            if (found != pairs.end() && !key.first.empty() && !key.second.empty()) {
+                std::size_t& n = used[key];
+                if (n < found->second.size()) {
+                    const std::size_t gap = found->second[n++];
+                    const auto raw = std::lower_bound(gaps.begin(), gaps.end(), std::make_pair(gap, std::string()));
+                    if (raw != gaps.end() && raw->first == gap) {
+                        replaced[end] = AuthorsBlankCodes(raw->second);
+                        changed[end] = true;
+                    }
+                }
+            }
+            if (!changed[end] && links.count(runs[runOf[end]].format.link)) {
+                replaced[end] = "\xA0";
+                changed[end] = true;
+            }
+        }
+        start = end + 1;
+    }
+    // The runs again, each character where it was.
+    std::size_t at = 0;
+    for (std::size_t i = 0; i < runs.size(); ++i) {
+        if (runs[i].kind != RunKind::Text) continue;
+        std::string out;
+        for (std::size_t k = 0; k < runs[i].text.size(); ++k, ++at) {
+            out += before[at];
+            out += changed[at] ? replaced[at] : std::string(1, text[at]);
+        }
+        runs[i].text = std::move(out);
+    }
+}
+
 // Document text in the page's character set, with what markup would take
 // for its own written as references; a character the page's set lacks is
 // written as a numeric reference.
@@ -127,7 +282,8 @@ std::string PageText(std::string_view text, const PageCharset& charset, bool att
     for (std::size_t pos = 0; pos < text.size();) {
         const uint32_t u = NextTextChar(text, pos);
         const auto reference = references ? references->find(u) : std::map<uint32_t, std::string>::const_iterator();
-        if (references && reference != references->end()) out += reference->second;
+        if (const char blank = AuthorsBlank(u)) out += blank;
+        else if (references && reference != references->end()) out += reference->second;
         else if (u == '&') out += "&amp;";
         else if (u == '<') out += "&lt;";
         else if (u == '>') out += "&gt;";
@@ -143,14 +299,20 @@ std::string PageText(std::string_view text, const PageCharset& charset, bool att
     return out;
 }
 
+struct Splice {
+    std::size_t begin = 0;
+    std::size_t end = 0;
+    std::string bytes;
+};
+
 // The markup of a paragraph's place in the page, and how a translation is
 // written into it.
 class PlaceWriter {
 public:
     PlaceWriter(std::string_view page, std::size_t begin, std::size_t end, std::string_view pageLanguage,
                 const PageCharset& charset, const PageLayout& layout,
-                const std::vector<std::pair<std::size_t, Format>>& samples)
-        : m_page(page), m_begin(begin), m_end(end), m_encoding(charset), m_ends(layout.ends),
+                const std::vector<std::pair<std::size_t, Format>>& samples, const std::vector<Splice>& nested)
+        : m_page(page), m_begin(begin), m_end(end), m_encoding(charset), m_ends(layout.ends), m_nested(nested),
           m_language(pageLanguage) {
         Read(layout, samples);
     }
@@ -161,7 +323,7 @@ public:
         m_cur = m_start;
         m_written.assign(m_opens.size(), false);
         for (int o : m_start) m_written[static_cast<std::size_t>(o)] = true;
-        m_out.append(m_page.substr(m_textBegin, m_prefix - m_textBegin));
+        m_out.append(Bytes(m_textBegin, m_prefix));
         // The translation's lines, one for each line the place holds.
         std::vector<std::vector<Run>> lines(1);
         for (const Run& r : runs) {
@@ -239,7 +401,7 @@ public:
         for (std::size_t i = 0; i < m_items.size(); ++i) {
             if (placed[i]) continue;
             Reach(m_items[i].chain);
-            m_out.append(m_page.substr(m_items[i].begin, m_items[i].end - m_items[i].begin));
+            m_out.append(Bytes(m_items[i].begin, m_items[i].end));
         }
         Reach(m_finish);
         m_out += m_suffix;
@@ -247,6 +409,24 @@ public:
     }
 
 private:
+    // The page's bytes from `begin` to `end`, with the translations of the
+    // attribute texts among them (a link's title): what the place copies
+    // from the page is copied so.
+    std::string Bytes(std::size_t begin, std::size_t end) const {
+        std::string out;
+        std::size_t at = begin;
+        const auto first = std::lower_bound(m_nested.begin(), m_nested.end(), begin,
+                                            [](const Splice& s, std::size_t b) { return s.begin < b; });
+        for (auto s = first; s != m_nested.end() && s->begin < end; ++s) {
+            if (s->end > end || s->begin < at) continue;
+            out.append(m_page.substr(at, s->begin - at));
+            out += s->bytes;
+            at = s->end;
+        }
+        out.append(m_page.substr(at, end - at));
+        return out;
+    }
+
     struct Open {
         std::string name;
         std::string start;  // empty for an element opened before the place
@@ -308,7 +488,7 @@ private:
                 } else if (kind == PageElement::Inline && !(t.end >= 2 && m_page[t.end - 2] == '/')) {
                     Open o;
                     o.name = t.name;
-                    o.start.assign(m_page.substr(t.begin, t.end - t.begin));
+                    o.start.assign(Bytes(t.begin, t.end));
                     o.end = "</" + t.name + ">";
                     o.link = t.name == "a";
                     m_opens.push_back(std::move(o));
@@ -328,7 +508,7 @@ private:
                 for (std::size_t k = stack.size(); k-- > 0;) {
                     if (m_opens[static_cast<std::size_t>(stack[k])].name != t.name) continue;
                     if (m_opens[static_cast<std::size_t>(stack[k])].start.empty()) break;
-                    m_opens[static_cast<std::size_t>(stack[k])].end.assign(m_page.substr(t.begin, t.end - t.begin));
+                    m_opens[static_cast<std::size_t>(stack[k])].end.assign(Bytes(t.begin, t.end));
                     stack.resize(k);
                     return;
                 }
@@ -342,7 +522,7 @@ private:
                     // before it stood inside it.
                     Open o;
                     o.name = t.name;
-                    o.end.assign(m_page.substr(t.begin, t.end - t.begin));
+                    o.end.assign(Bytes(t.begin, t.end));
                     m_opens.push_back(std::move(o));
                     const int id = static_cast<int>(m_opens.size() - 1);
                     for (Part& p : parts) p.chain.insert(p.chain.begin(), id);
@@ -380,11 +560,11 @@ private:
         if (last > first && parts[last - 1].kind == 't') {
             std::size_t e = parts[last - 1].end;
             while (e > parts[last - 1].begin && IsBlank(m_page[e - 1])) --e;
-            suffix.assign(m_page.substr(e, parts[last - 1].end - e));
+            suffix.assign(Bytes(e, parts[last - 1].end));
             parts[last - 1].end = e;
         }
         for (std::size_t k = last; k < parts.size(); ++k)
-            suffix.append(m_page.substr(parts[k].begin, parts[k].end - parts[k].begin));
+            suffix.append(Bytes(parts[k].begin, parts[k].end));
         m_suffix = suffix;
         // Separators: markup and line breaks between the lines, with the
         // blanks around them.
@@ -402,7 +582,7 @@ private:
                         Piece& before = m_pieces.back();
                         std::size_t e = before.end;
                         while (e > before.begin && IsBlank(m_page[e - 1])) --e;
-                        s.bytes.assign(m_page.substr(e, before.end - e));
+                        s.bytes.assign(Bytes(e, before.end));
                         before.end = e;
                     }
                     m_separators.push_back(std::move(s));
@@ -410,7 +590,7 @@ private:
                 }
                 Separator& s = m_separators.back();
                 if (p.kind == 'b') ++s.breaks;
-                s.bytes.append(m_page.substr(p.begin, p.end - p.begin));
+                s.bytes.append(Bytes(p.begin, p.end));
                 continue;
             }
             if (inSeparator) {
@@ -420,7 +600,7 @@ private:
                 if (p.kind == 't') {
                     std::size_t b = p.begin;
                     while (b < p.end && IsBlank(m_page[b])) ++b;
-                    s.bytes.append(m_page.substr(p.begin, b - p.begin));
+                    s.bytes.append(Bytes(p.begin, b));
                     p.begin = b;
                 }
             }
@@ -450,7 +630,7 @@ private:
             HtmlToken tag;
             if (lt == std::string_view::npos || !StartTagAt(m_page, lt, tag) || tag.end != m_begin || tag.name != o.name)
                 break;
-            o.start.assign(m_page.substr(lt, m_begin - lt));
+            o.start.assign(Bytes(lt, m_begin));
             m_begin = lt;
             m_start.pop_back();
         }
@@ -458,7 +638,7 @@ private:
             Open& o = m_opens[static_cast<std::size_t>(m_finish.back())];
             const std::size_t gt = m_page.find('>', m_end);
             if (gt == std::string_view::npos || NameAt(m_page, m_end + 2, gt) != o.name) break;
-            o.end.assign(m_page.substr(m_end, gt + 1 - m_end));
+            o.end.assign(Bytes(m_end, gt + 1));
             m_end = gt + 1;
             m_finish.pop_back();
         }
@@ -602,7 +782,7 @@ private:
             if (placed[i]) return;
             placed[i] = true;
             Reach(chain);
-            m_out.append(m_page.substr(m_items[i].begin, m_items[i].end - m_items[i].begin));
+            m_out.append(Bytes(m_items[i].begin, m_items[i].end));
             return;
         }
         Reach(chain);
@@ -659,6 +839,7 @@ private:
     std::size_t m_end;
     const PageCharset& m_encoding;
     const std::vector<std::pair<std::size_t, std::size_t>>& m_ends;
+    const std::vector<Splice>& m_nested;  // the translated texts of attributes, in order
     std::string m_language;
     std::vector<Open> m_opens;
     std::vector<Piece> m_pieces;
@@ -674,12 +855,6 @@ private:
     std::vector<bool> m_written;  // which elements the translation's markup holds
     std::map<uint32_t, std::string> m_references;
     std::string m_out;
-};
-
-struct Splice {
-    std::size_t begin = 0;
-    std::size_t end = 0;
-    std::string bytes;
 };
 
 // The html element's lang (and xml:lang) naming `language`: the value
@@ -734,7 +909,10 @@ public:
         const std::string_view page = source.Walked();
         const PageCharset& encoding = source.Charset();
         const std::string pageLanguage = LanguageOfPage(page);
-        std::vector<Splice> splices;
+        // The texts of attributes first: a paragraph's place copies those of
+        // the elements among its text (a link's title) translated.
+        std::vector<Splice> values, splices;
+        std::vector<std::pair<const Placement*, const Paragraph*>> texts;
         for (const Placement& place : plan) {
             const auto original = m_original.find(place.anchor);
             char kind = 0;
@@ -745,14 +923,12 @@ public:
                 continue;
             }
             if (place.unchanged) continue;
-            const Paragraph joined = JoinedParagraph(place.texts);
             if (kind == 't') {
-                const auto& samples = m_layout.samples[place.anchor];
-                PlaceWriter writer(page, begin, end, pageLanguage, encoding, m_layout, samples);
-                std::string bytes = writer.Write(joined.runs, samples, original->second.code != 0);
-                splices.push_back({writer.Begin(), writer.End(), std::move(bytes)});
+                texts.emplace_back(&place, &original->second);
                 continue;
             }
+            Paragraph joined = JoinedParagraph(place.texts);
+            KeepAuthorsBlanks(original->second, m_layout.gaps[place.anchor], joined.runs);
             std::string text;
             for (const Run& r : joined.runs) {
                 if (r.kind == RunKind::Text) text += r.text;
@@ -761,8 +937,21 @@ public:
             // and a title are one line.
             std::string value = PageText(text, encoding, kind != 'r');
             if (kind == 'u') value = "\"" + value + "\"";
-            splices.push_back({begin, end, std::move(value)});
+            values.push_back({begin, end, std::move(value)});
         }
+        std::sort(values.begin(), values.end(), [](const Splice& a, const Splice& b) { return a.begin < b.begin; });
+        for (const auto& [place, original] : texts) {
+            Paragraph joined = JoinedParagraph(place->texts);
+            if (original->code == 0) KeepAuthorsBlanks(*original, m_layout.gaps[place->anchor], joined.runs);
+            char kind = 0;
+            std::size_t begin = 0, end = 0;
+            (void)ReadPageAnchor(place->anchor, kind, begin, end);
+            const auto& samples = m_layout.samples[place->anchor];
+            PlaceWriter writer(page, begin, end, pageLanguage, encoding, m_layout, samples, values);
+            std::string bytes = writer.Write(joined.runs, samples, original->code != 0);
+            splices.push_back({writer.Begin(), writer.End(), std::move(bytes)});
+        }
+        splices.insert(splices.end(), values.begin(), values.end());
         NameLanguage(page, m_language, splices);
         std::stable_sort(splices.begin(), splices.end(),
                          [](const Splice& a, const Splice& b) { return a.begin < b.begin; });

@@ -52,11 +52,15 @@ bool IsPageOnlyAnchor(std::string_view anchor);
 // each text node, where it begins and the format it gave, so that the writer
 // can find which markup of the page a format of the translation stands for;
 // where each element ends, and which end tags closed one, as the reader's
-// tree built them.
+// tree built them; and the author's blanks where the text reads one space
+// (a line end, two spaces, a tab), by the number of that space in the
+// paragraph's text, so that blanks the translation does not touch come back
+// as written.
 struct PageLayout {
     std::map<std::string, std::vector<std::pair<std::size_t, Format>>> samples;
     std::vector<std::pair<std::size_t, std::size_t>> ends;
     std::vector<std::size_t> closers;
+    std::map<std::string, std::vector<std::pair<std::size_t, std::string>>> gaps;
 };
 
 // Reads a page as ReadHtml does, giving the layout of its anchored

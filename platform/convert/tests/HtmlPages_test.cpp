@@ -12,7 +12,9 @@
 
 #include <algorithm>
 #include <cstdint>
+#include <fstream>
 #include <map>
+#include <sstream>
 #include <string>
 #include <vector>
 
@@ -46,6 +48,13 @@ void Reordered(Document& doc) {
 }
 
 std::string Walked(const std::string& page) { return std::string(mdfconv::PageSource(page).Walked()); }
+
+std::string Fixture(const char* name) {
+    std::ifstream file(std::string(QZ_SOURCE_DIR) + "/platform/convert/tests/data/" + name, std::ios::binary);
+    std::ostringstream bytes;
+    bytes << file.rdbuf();
+    return bytes.str();
+}
 
 // Reads a page as an import does; false (with the reason said) when it is
 // not written back into itself, or not read at all.
@@ -230,6 +239,99 @@ TEST(HtmlPages, RefusalsNameTheirCause) {
         EXPECT_EQ(mdfconv::ReadDocument(mdfconv::DetectSourceFormat(c.bytes, c.extension), c.bytes, doc), c.code);
         EXPECT_EQ(Texts(doc), c.texts);
         if (c.code == MDF_OK) ChecksOfTheWriteBack(c.bytes, Reordered);
+    }
+}
+
+// The texts a reader sees are translated wherever they stand: the title of
+// a link inside a paragraph (each of three the same), of a heading's
+// permalink, a picture's alternative text beside words, a field's
+// placeholder, a button's caption and title, the choices of a list and
+// their group's label, the page's title.
+TEST(HtmlPages, TextsTheReaderSeesAreTranslated) {
+    const std::string page = Fixture("reader-texts.html");
+    ASSERT_FALSE(page.empty());
+    Document doc;
+    ASSERT_TRUE(ReadWhole(page, doc));
+    convtest::Capitalise(doc);
+    std::string out;
+    ASSERT_EQ(mdfconv::WriteDocument(FileFormat::Html, doc, out), MDF_OK);
+    const struct {
+        const char* text;
+        int times;
+    } cases[] = {
+        {"title=\"SEE GLOSSARY\"", 3},
+        {"title=\"PERMALINK TO THIS HEADLINE\"", 2},
+        {"alt=\"THE LOGO OF THE PROJECT\" title=\"THE PROJECT\"> THE PROJECT HAS A NEW LOGO.", 1},
+        {"placeholder=\"SEARCH THE MANUAL\"", 1},
+        {"value=\"SEARCH NOW\"", 1},
+        {"title=\"CLEAR THE FORM\">START AGAIN</button>", 1},
+        {"<optgroup label=\"WARM COLOURS\"><option>RED</option><option title=\"THE COLOUR OF THE SUN\">YELLOW</option>"
+         "</optgroup><option>BLUE</option>",
+         1},
+        {"<title>THE READING\n  OF WEB PAGES</title>", 1},
+    };
+    for (const auto& c : cases) {
+        int times = 0;
+        for (std::size_t at = out.find(c.text); at != std::string::npos; at = out.find(c.text, at + 1)) ++times;
+        EXPECT_EQ(times, c.times) << c.text << "\n" << out;
+    }
+}
+
+// Blanks the translation does not touch come back as the author wrote
+// them: line ends between words that pass through, a blank on each side of
+// a sign the source sets apart from its words (where the translation glued
+// it), a no-break space that joins a link's words; a preformatted block, a
+// ruby with its annotations and a text area's text stay where they are.
+TEST(HtmlPages, BlanksTheTranslationDoesNotTouchStayAsWritten) {
+    mdfconv::Format plain, code, home, docs, manual;
+    code.code = true;
+    home.link = "/";
+    docs.link = "/docs/";
+    manual.link = "#manual";
+    const struct {
+        const char* what;
+        std::string body;                 // of the page's one paragraph
+        std::vector<TextRun> translation; // what the engine gave
+        std::string written;              // the paragraph written back
+    } cases[] = {
+        {"line ends between words that pass through", "<p>The house is\n   big and\n   small.</p>",
+         {TextRun{plain, "La casa is big y small."}}, "<p>La casa is\n   big y small.</p>"},
+        {"signs set apart", "<p class=\"c\"><a href=\"/\">Home</a> &gt; <a href=\"/docs/\">Documents</a> &gt; The manual</p>",
+         {TextRun{home, "Inicio"}, TextRun{plain, "> "}, TextRun{docs, "Documentos"}, TextRun{plain, "> El manual"}},
+         "<p class=\"c\"><a href=\"/\">Inicio</a> &gt; <a href=\"/docs/\">Documentos</a> &gt; El manual</p>"},
+        {"quotes and a dash", "<p>He said &laquo; hello &raquo; to her &mdash; and left.</p>",
+         {TextRun{plain, "Dijo \xABhola\xBB a la\x97y se fue."}},
+         "<p>Dijo &laquo; hola &raquo; a la &mdash; y se fue.</p>"},
+        {"a sign inside code stays as it is", "<p>Call <code>std::string::size</code> or Widget :: draw.</p>",
+         {TextRun{plain, "Llame "}, TextRun{code, "std::string::size"}, TextRun{plain, " o widget:: dibuje."}},
+         "<p>Llame <code>std::string::size</code> o widget :: dibuje.</p>"},
+        {"a no-break space in a link", "<p>See <a href=\"#manual\">the&nbsp;manual</a> for more.</p>",
+         {TextRun{plain, "Vea "}, TextRun{manual, "el manual"}, TextRun{plain, " para m\xE1s."}},
+         "<p>Vea <a href=\"#manual\">el&nbsp;manual</a> para m\xC3\xA1s.</p>"},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.what);
+        const std::string page = "<html lang=\"en\"><body>" + c.body + "</body></html>";
+        Document doc;
+        ASSERT_TRUE(ReadWhole(page, doc));
+        ASSERT_FALSE(doc.paragraphs.empty());
+        doc.paragraphs.front().runs = c.translation;
+        std::string out;
+        ASSERT_EQ(mdfconv::WriteDocument(FileFormat::Html, doc, out), MDF_OK);
+        EXPECT_EQ(out, "<html lang=\"en\"><body>" + c.written + "</body></html>");
+    }
+    // What stays as it is (code, a ruby, a text area's text), among
+    // paragraphs translated whole.
+    const std::string page = Fixture("reader-texts.html");
+    Document doc;
+    ASSERT_TRUE(ReadWhole(page, doc));
+    convtest::Capitalise(doc);
+    std::string out;
+    ASSERT_EQ(mdfconv::WriteDocument(FileFormat::Html, doc, out), MDF_OK);
+    for (const char* kept : {"<pre>    int houses = 1;\n    int gardens = 2;</pre>",
+                             "<ruby>&#28450;<rt>kan</rt>&#23383;<rt>ji</rt></ruby>",
+                             "<textarea name=\"message\">Write your message here.</textarea>"}) {
+        EXPECT_NE(out.find(kept), std::string::npos) << kept << "\n" << out;
     }
 }
 
