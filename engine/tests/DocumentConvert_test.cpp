@@ -578,6 +578,57 @@ TEST_F(DocumentConvertTest, APageComesBackWholeButForItsText) {
     }
 }
 
+// The values of the attributes a reader sees (title, alt, placeholder, a
+// choice group's label, a button's value), in the page's order.
+std::vector<std::string> ShownValues(const std::string& page) {
+    static const std::regex shown(R"re(\b(title|alt|placeholder|label|value)="([^"]*)")re");
+    std::vector<std::string> values;
+    for (auto it = std::sregex_iterator(page.begin(), page.end(), shown); it != std::sregex_iterator(); ++it)
+        values.push_back((*it)[2]);
+    return values;
+}
+
+// A page of the texts a reader sees and of blanks its author set
+// (platform/convert/tests/data/reader-texts.html: titles of links inside
+// paragraphs, three the same; two permalinks; a picture's alt and title
+// beside words; a placeholder, a button's value and title; choices and
+// their group; a title of two lines; line ends, signs set apart, a no-break
+// space in a link, a preformatted block, a ruby, a text area), translated
+// into Spanish and into German, where words move most: every text a reader
+// sees is translated, and outside its text the page is the source's.
+TEST_F(DocumentConvertTest, TheTextsAReaderSeesAreTranslatedAndTheAuthorsBlanksStay) {
+    const std::string source = std::string(QZ_SOURCE_DIR) + "/platform/convert/tests/data/reader-texts.html";
+    const std::string before = ScratchDir::Read(source);
+    const std::vector<std::string> shown = ShownValues(before);
+    ASSERT_EQ(shown.size(), 12u);
+    for (const int32_t language : {qztest::kSpanishId, qztest::kGermanId}) {
+        SCOPED_TRACE(language);
+        const int32_t pair = s_engine->FindPair(qztest::kEnglishId, language);
+        ASSERT_GE(pair, 0);
+        const int32_t session = s_engine->OpenSession();
+        s_engine->SelectPair(session, pair);
+        const std::string target = Path("texts-" + std::to_string(language) + ".html");
+        EXPECT_EQ(qztest::TranslateDocument(*s_engine, session, source, target), 0);
+        s_engine->CloseSession(session);
+        const std::string after = ScratchDir::Read(target);
+        ASSERT_FALSE(after.empty());
+        // Outside the text, as the author wrote it.
+        EXPECT_EQ(convtest::Masked(after), convtest::Masked(before)) << after;
+        // Every title and attribute text translated.
+        const std::vector<std::string> now = ShownValues(after);
+        ASSERT_EQ(now.size(), shown.size()) << after;
+        for (size_t i = 0; i < shown.size(); ++i) EXPECT_NE(now[i], shown[i]) << shown[i];
+        for (const char* english : {"<title>The reading", ">Red<", ">Yellow<", ">Blue<", "Start again"})
+            EXPECT_EQ(after.find(english), std::string::npos) << english << "\n" << after;
+        for (const char* kept : {"</a> &gt; <a href=\"/docs/\">", "&laquo; ", " &raquo;", " &mdash; ", " :: ",
+                                 "&nbsp;", "<code>std::string::size</code>",
+                                 "<pre>    int houses = 1;\n    int gardens = 2;</pre>",
+                                 "<ruby>&#28450;<rt>kan</rt>&#23383;<rt>ji</rt></ruby>"}) {
+            EXPECT_NE(after.find(kept), std::string::npos) << kept << "\n" << after;
+        }
+    }
+}
+
 } // namespace
 
 // An RTF file made by LibreOffice (tests/data/pages, with the file it was
