@@ -103,61 +103,45 @@ std::size_t RawTextEnd(std::string_view bytes, std::string_view name, std::size_
 // end: only "-->" does. So "<script><!--<script>...</script>...--></script>"
 // is one script, as browsers run it.
 std::size_t ScriptTextEnd(std::string_view bytes, std::size_t from, std::size_t to) {
-    enum State { Data, Escaped, EscapedDash, EscapedDashDash, Double, DoubleDash, DoubleDashDash };
-    State state = Data;
+    // Outside the escaped part, inside it, inside a part begun by
+    // "<script" there; and how many dashes came last.
+    enum Level { Script, Escaped, Double };
+    Level level = Script;
+    int dashes = 0;
     std::size_t i = from;
     while (i < to) {
         const char c = bytes[i];
-        switch (state) {
-        case Data:
-            if (c == '<') {
-                if (EndTagOf(bytes, i, to, "script")) return i;
-                if (bytes.substr(i, 4) == "<!--" && i + 4 <= to) {
-                    i += 4;
-                    state = EscapedDashDash;
-                    continue;
-                }
-            }
-            ++i;
-            continue;
-        case Escaped:
-        case EscapedDash:
-        case EscapedDashDash:
-            if (c == '<') {
-                if (EndTagOf(bytes, i, to, "script")) return i;
-                if (StartTagOf(bytes, i, to, "script")) {
-                    i += 7;
-                    state = Double;
-                    continue;
-                }
-                state = Escaped;
-                ++i;
+        if (level == Script) {
+            if (c == '<' && EndTagOf(bytes, i, to, "script")) return i;
+            if (c == '<' && bytes.substr(i, 4) == "<!--" && i + 4 <= to) {
+                level = Escaped;
+                dashes = 2;
+                i += 4;
                 continue;
             }
-            if (c == '-') state = state == Escaped ? EscapedDash : EscapedDashDash;
-            else if (c == '>' && state == EscapedDashDash) state = Data;
-            else state = Escaped;
-            ++i;
-            continue;
-        case Double:
-        case DoubleDash:
-        case DoubleDashDash:
-            if (c == '<') {
-                if (EndTagOf(bytes, i, to, "script")) {
-                    i += 8;
-                    state = Escaped;
-                    continue;
-                }
-                state = Double;
-                ++i;
-                continue;
-            }
-            if (c == '-') state = state == Double ? DoubleDash : DoubleDashDash;
-            else if (c == '>' && state == DoubleDashDash) state = Data;
-            else state = Double;
             ++i;
             continue;
         }
+        if (c == '<') {
+            dashes = 0;
+            if (EndTagOf(bytes, i, to, "script")) {
+                if (level == Escaped) return i;
+                level = Escaped;
+                i += 8;
+                continue;
+            }
+            if (level == Escaped && StartTagOf(bytes, i, to, "script")) {
+                level = Double;
+                i += 7;
+                continue;
+            }
+        } else if (c == '-') {
+            dashes = std::min(dashes + 1, 2);
+        } else {
+            if (c == '>' && dashes == 2) level = Script;
+            dashes = 0;
+        }
+        ++i;
     }
     return to;
 }
@@ -303,11 +287,7 @@ void TokenizeHtml(std::string_view bytes, std::size_t from, std::size_t to,
         i = t.end;
         text = i;
         if (escapableEnd > i) {
-            HtmlToken inner;
-            inner.kind = HtmlTokenKind::Text;
-            inner.begin = i;
-            inner.end = inner.tagEnd = escapableEnd;
-            visit(inner);
+            flushText(escapableEnd);
             i = text = escapableEnd;
         }
     }
