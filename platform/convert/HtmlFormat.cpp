@@ -567,6 +567,15 @@ private:
         if (!m_open || !m_places) return;
         const int item = ItemPlace(tagBegin);
         if (item > 0) m_doc.paragraphs.back().AppendKept(Format{}, item, {});
+        AfterItem();
+    }
+
+    // After an element kept in the paragraph's text, the blanks that follow
+    // it are a space of their own, as those before it are: a translation
+    // that moves no word writes both.
+    void AfterItem() {
+        m_space = false;
+        m_gapOpen = false;
     }
 
     void Comment(const xmlNode* c) {
@@ -575,6 +584,7 @@ private:
         if (!place || place->unclosed || !m_open) return;
         Extend(place->begin, place->tagEnd);
         m_doc.paragraphs.back().AppendKept(Format{}, ++m_items, {});
+        AfterItem();
     }
 
     bool ForeignLanguage(const xmlNode* e) const {

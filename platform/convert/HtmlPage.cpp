@@ -273,17 +273,33 @@ void KeepAuthorsBlanks(const Paragraph& source, const std::vector<std::pair<std:
     }
 }
 
+// The characters a place's text wrote as references ("&middot;",
+// "&nbsp;"), each with the references in the order the text wrote them, so
+// that its translation writes them so again: the first of a character as
+// the first, and so on, the last for any more.
+struct PlaceReferences {
+    std::map<uint32_t, std::vector<std::string>> forms;
+    std::map<uint32_t, std::size_t> used;
+
+    const std::string* Next(uint32_t u) {
+        const auto it = forms.find(u);
+        if (it == forms.end() || it->second.empty()) return nullptr;
+        std::size_t& n = used[u];
+        return &it->second[std::min(n++, it->second.size() - 1)];
+    }
+};
+
 // Document text in the page's character set, with what markup would take
 // for its own written as references; a character the page's set lacks is
 // written as a numeric reference.
 std::string PageText(std::string_view text, const PageCharset& charset, bool attribute,
-                     const std::map<uint32_t, std::string>* references = nullptr) {
+                     PlaceReferences* references = nullptr) {
     std::string out;
     for (std::size_t pos = 0; pos < text.size();) {
         const uint32_t u = NextTextChar(text, pos);
-        const auto reference = references ? references->find(u) : std::map<uint32_t, std::string>::const_iterator();
+        const std::string* reference = references ? references->Next(u) : nullptr;
         if (const char blank = AuthorsBlank(u)) out += blank;
-        else if (references && reference != references->end()) out += reference->second;
+        else if (reference) out += *reference;
         else if (u == '&') out += "&amp;";
         else if (u == '<') out += "&lt;";
         else if (u == '>') out += "&gt;";
@@ -664,7 +680,7 @@ private:
             const std::string text = Utf8ToText(decoded);
             const uint32_t u = NextTextChar(text, pos);
             if (decoded != reference && pos == text.size() && u != '&' && u != '<' && u != '>')
-                m_references.emplace(u, std::string(reference));
+                m_references.forms[u].emplace_back(reference);
         }
     }
 
@@ -853,7 +869,7 @@ private:
     std::vector<int> m_finish;  // open when it ends
     std::vector<int> m_cur;
     std::vector<bool> m_written;  // which elements the translation's markup holds
-    std::map<uint32_t, std::string> m_references;
+    PlaceReferences m_references;
     std::string m_out;
 };
 

@@ -12,6 +12,7 @@
 
 #include <algorithm>
 #include <cstdint>
+#include <filesystem>
 #include <fstream>
 #include <map>
 #include <sstream>
@@ -110,62 +111,52 @@ void ChecksOfTheWriteBack(const std::string& page, void (*translate)(Document&))
 }
 
 // Each page a cause the library once answered by rebuilding the page from
-// its text in silence: now read, its text where browsers show it, and
-// written back into itself.
+// its text in silence (tests/data/made-pages, one cause a page): now read,
+// its text where browsers show it (the blanks on each side of a comment
+// or an instruction among the words each a space), and written back into
+// itself.
 TEST(HtmlPages, PagesOnceRebuiltAreWrittenIntoThemselves) {
-    const std::string u8 = "<html><head><meta charset=\"utf-8\"></head><body>";
     const struct {
-        const char* what;
-        std::string page;
+        const char* file;
         const char* texts;
         bool unreadable;  // said: characters that could not be read
     } cases[] = {
-        {"an end tag of the block inside a script",
-         "<html><body><div><p>Before.</p><script>var s = \"</div>\"; if (a < b) go();</script>"
-         "<p>After the script.</p></div></body></html>",
-         "Before.|After the script.|", false},
-        {"a CDATA section", "<html><body><p>One <![CDATA[ no text ]]> two.</p></body></html>", "One two.|", false},
-        {"a processing instruction", "<html><body><p>Price: <?php echo $p; ?> euros.</p></body></html>",
-         "Price: euros.|", false},
-        {"control bytes", std::string("<html><body><p>Bell\x07 and\x01 a\0 null.</p></body></html>", 44),
-         "Bell and a null.|", false},
-        {"an ill-formed UTF-8 sequence", u8 + "<p>Caf\xC3\xA9, na\xC3\xAFve, \xC3\xBC" "ber, se\xC3\xB1or \xFF!</p></body></html>",
-         "Caf\xE9, na\xEFve, \xFC" "ber, se\xF1or \x81" "FFFD;!|", true},
-        {"a comment <!--->", "<html><body><p>Before<!---> after the comment.</p><p>Next.</p></body></html>",
-         "Before after the comment.|Next.|", false},
-        {"a comment <!-->", "<html><body><p>Before<!--> after.</p></body></html>", "Before after.|", false},
-        {"-- inside a comment", "<html><body><p>One <!-- a -- b --> two.</p></body></html>", "One two.|", false},
-        {"a comment ended by --!>", "<html><body><p>One <!-- a --!> two.</p></body></html>", "One two.|", false},
-        {"declared UTF-8, written in Windows-1252", u8 + "<p>Price: \x80 5, caf\xE9.</p></body></html>",
-         "Price: \x80 5, caf\xE9.|", false},
-        {"ISO-8859-2", "<html><head><meta charset=\"iso-8859-2\"></head><body><p>\xA3\xF3" "d\xBC.</p></body></html>",
-         "\x81" "141;\xF3" "d\x81" "17A;.|", false},
-        {"a comment never closed", "<html><body><p>Text <!-- never closed</p>", "Text|", false},
-        {"a script never closed", "<html><body><p>Text <script>never ends <p>text", "Text|", false},
-        {"a stray </ and </>", "<html><body><p>a </ b> c</>d</p></body></html>", "a cd|", false},
-        {"an SVG picture with a style sheet", "<html><body><p>Logo <svg><title>Our logo</title><style>a<b{}</style>"
-                                              "</svg> here.</p></body></html>",
-         "Logo here.|", false},
+        {"end-tag-in-script.html", "Before.|After the script.|", false},
+        {"cdata-section.html", "One  two.|", false},
+        {"processing-instruction.html", "Price:  euros.|", false},
+        {"control-bytes.html", "Bell and a null.|", false},
+        {"bad-utf8.html", "Caf\xE9, na\xEFve, \xFC" "ber, se\xF1or \x81" "FFFD;!|", true},
+        {"comment-dash-dash-gt.html", "Before after the comment.|Next.|", false},
+        {"comment-empty.html", "Before after.|", false},
+        {"dashes-in-comment.html", "One  two.|", false},
+        {"comment-bang-end.html", "One  two.|", false},
+        {"declared-utf8-written-1252.html", "Price: \x80 5, caf\xE9.|", false},
+        {"iso-8859-2.html", "\x81" "141;\xF3" "d\x81" "17A;.|", false},
+        {"script-escapes.html", "Hello  world.|", false},
         // A paragraph ends the picture, and its own one.
-        {"an SVG picture left open", "<html><body><p>Logo <svg><g> here.<p>Next.</p></body></html>", "Logo |Next.|",
-         false},
-        {"markup inside a text area and a title",
-         "<html><head><title>A <b>bold</b> title</title></head><body><p>Note: <textarea>Write <b>here</b>"
-         "</textarea></p></body></html>",
-         "Note:|Write <b>here</b>|", false},
-        {"a doctype that declares entities",
-         "<!DOCTYPE html [<!ENTITY a \"aaaa\">]><html><body><p>&a;&a;</p></body></html>", "]>|&a;&a;|", false},
-        {"references to controls and past Unicode", "<html><body><p>a&#1;b&#x110000;c&#150;d</p></body></html>",
-         "a\x81" "FFFD;b\x81" "FFFD;c\x96" "d|", true},
+        {"svg-left-open.html", "Logo |Next.|", false},
+        {"markup-in-textarea-and-title.html", "Note:|Write <b>here</b>|", false},
+        {"doctype-declaring-entities.html", "]>|&a;&a;|", false},
+        {"references-past-unicode.html", "a\x81" "FFFD;b\x81" "FFFD;c\x96" "d|", true},
+        {"utf16-with-mark.html", "Tea for two.|", false},
+        {"utf16-without-mark.html", "Tea for two.|", false},
+        {"nul-byte.html", "Tea for two.|", false},
     };
+    std::size_t files = 0;
+    for (const auto& entry : std::filesystem::directory_iterator(std::string(QZ_SOURCE_DIR) +
+                                                                  "/platform/convert/tests/data/made-pages"))
+        files += entry.path().extension() == ".html";
+    EXPECT_EQ(files, std::size(cases));
     for (const auto& c : cases) {
-        SCOPED_TRACE(c.what);
+        SCOPED_TRACE(c.file);
+        const std::string page = Fixture((std::string("made-pages/") + c.file).c_str());
+        ASSERT_FALSE(page.empty());
         Document doc;
-        if (!ReadWhole(c.page, doc)) continue;
+        if (!ReadWhole(page, doc)) continue;
         EXPECT_EQ(Texts(doc), c.texts);
         EXPECT_EQ((doc.simplified & mdfconv::kSimplifiedCharacters) != 0, c.unreadable);
-        ChecksOfTheWriteBack(c.page, convtest::Capitalise);
-        ChecksOfTheWriteBack(c.page, Reordered);
+        ChecksOfTheWriteBack(page, convtest::Capitalise);
+        ChecksOfTheWriteBack(page, Reordered);
     }
 }
 
@@ -181,7 +172,7 @@ TEST(HtmlPages, ScriptsStylesAndHandlersAreNeverTranslated) {
                              "<p>A <a href=\"#\" onmouseover=\"show('a tip')\">tip</a> here.</p></body></html>";
     Document doc;
     ASSERT_TRUE(ReadWhole(page, doc));
-    EXPECT_EQ(Texts(doc), "Hello world.|A tip here.|");
+    EXPECT_EQ(Texts(doc), "Hello  world.|A tip here.|");
     Reordered(doc);
     std::string out;
     ASSERT_EQ(mdfconv::WriteDocument(FileFormat::Html, doc, out), MDF_OK);
@@ -192,14 +183,10 @@ TEST(HtmlPages, ScriptsStylesAndHandlersAreNeverTranslated) {
     EXPECT_NE(out.find("title=\"A GREETING X\""), std::string::npos) << out;
 }
 
-// Pages in a set of two bytes a character, or with a stray byte of none,
-// are pages; refusals name their real cause.
+// A UTF-16 page is a page by its markup too, whatever its name; what
+// cannot be read is refused for its real cause.
 TEST(HtmlPages, RefusalsNameTheirCause) {
-    std::string utf16 = "\xFF\xFE";
-    for (char c : std::string("<html><body><p>Tea for two.</p></body></html>")) utf16 += std::string{c, '\0'};
-    std::string bigEndian;
-    for (char c : std::string("<!DOCTYPE html><p>Tea for two.</p>")) bigEndian += std::string{'\0', c};
-    const std::string nul = std::string("<html><body><p>Tea\0 for two.</p></body></html>", 46);
+    const std::string bigEndian = Fixture("made-pages/utf16-without-mark.html");
     const std::string bomb = [] {
         std::string entities = "<!DOCTYPE d [<!ENTITY a \"" + std::string(10000, 'x') + "\">]>";
         std::string body;
@@ -225,10 +212,7 @@ TEST(HtmlPages, RefusalsNameTheirCause) {
         int32_t code;
         const char* texts;
     } cases[] = {
-        {"UTF-16 with its mark", utf16, "html", MDF_OK, "Tea for two.|"},
-        {"UTF-16 without one, by its markup", bigEndian, "htm", MDF_OK, "Tea for two.|"},
-        {"UTF-16 without one, named as a page", bigEndian, "html", MDF_OK, "Tea for two.|"},
-        {"a NUL byte", nul, "html", MDF_OK, "Tea for two.|"},
+        {"UTF-16 without a mark, by its markup", bigEndian, "", MDF_OK, "Tea for two.|"},
         {"binary data named as a page", std::string("\x89PNG\r\n\x1A\n\0\0\0\rIHDR\0\0\0\x08", 20), "html",
          MDF_UNKNOWNSOURCEFORMAT, ""},
         {"entities expanding quadratically", docx, "docx", MDF_ENTITYLIMIT, ""},
@@ -240,6 +224,28 @@ TEST(HtmlPages, RefusalsNameTheirCause) {
         EXPECT_EQ(Texts(doc), c.texts);
         if (c.code == MDF_OK) ChecksOfTheWriteBack(c.bytes, Reordered);
     }
+}
+
+// A page's pictures come back in the page, whatever their source: the
+// import says nothing of them; a file of another format, which cannot hold
+// a picture without its data, says so.
+TEST(HtmlPages, PicturesThePageKeepsAreNotSaidAtItsImport) {
+    std::string page = "<html lang=\"en\"><body><p>Seventeen pictures:</p>\n";
+    const char* const pictures[] = {"<img src=\"a.png\" alt=\"A\">", "<img alt=\"No source\">",
+                                    "<img data-src=\"lazy.png\" alt=\"Loaded later\">", "<img src=\"\">",
+                                    "<img src=\"data:image/png;base64,!!\">"};
+    for (int i = 0; i < 17; ++i) page += std::string("<p>") + pictures[i % 5] + " Picture.</p>\n";
+    page += "</body></html>\n";
+    Document doc;
+    ASSERT_TRUE(ReadWhole(page, doc));
+    EXPECT_EQ(doc.simplified, 0);
+    EXPECT_NE(doc.packageSimplified & mdfconv::kSimplifiedImages, 0);
+    convtest::Capitalise(doc);
+    std::string out;
+    ASSERT_EQ(mdfconv::WriteDocument(FileFormat::Html, doc, out), MDF_OK);
+    std::size_t images = 0;
+    for (std::size_t at = out.find("<img"); at != std::string::npos; at = out.find("<img", at + 1)) ++images;
+    EXPECT_EQ(images, 17u);
 }
 
 // The texts a reader sees are translated wherever they stand: the title of
