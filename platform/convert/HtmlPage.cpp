@@ -3,6 +3,7 @@
 #include "platform/convert/Codepage.h"
 #include "platform/convert/HtmlFormat.h"
 #include "platform/convert/MdfErrors.h"
+#include "platform/convert/MdfFormat.h"
 
 #include <algorithm>
 #include <cctype>
@@ -161,6 +162,13 @@ std::string LowerWord(std::string_view word) {
     return out;
 }
 
+// An element kept in a paragraph's text (a picture, a comment), as a word
+// that stands for it: codes no text holds.
+std::string ItemMark(const Run& r) {
+    return std::string(1, '\x01') + std::to_string(static_cast<int>(r.kind)) + "." + std::to_string(r.item) + "." +
+           std::to_string(r.object) + '\x02';
+}
+
 // The blanks of the source the translation does not touch come back as the
 // author wrote them: between two words that pass through (their letter case
 // aside) the blanks between them in the source (a line end, two spaces);
@@ -176,7 +184,10 @@ void KeepAuthorsBlanks(const Paragraph& source, const std::vector<std::pair<std:
     std::vector<bool> code(1, false);
     std::set<std::string> links;  // links whose words are joined by no-break spaces
     for (const Run& r : source.runs) {
-        if (r.kind != RunKind::Text) continue;
+        if (r.kind != RunKind::Text) {
+            words.back() += ItemMark(r);
+            continue;
+        }
         if (!r.format.link.empty() && r.text.find('\xA0') != std::string::npos && r.text.find(' ') == std::string::npos)
             links.insert(r.format.link);
         for (char c : r.text) {
@@ -207,13 +218,15 @@ void KeepAuthorsBlanks(const Paragraph& source, const std::vector<std::pair<std:
             sign = glued ? signs.erase(sign) : std::next(sign);
         }
     }
-    // The translation's text, each character with its run.
+    // The translation's text, each character with its run; an element
+    // kept in it stands as its mark, a word of its own where blanks part it
+    // from its neighbours.
     std::string text;
     std::vector<std::size_t> runOf;
     for (std::size_t i = 0; i < runs.size(); ++i) {
-        if (runs[i].kind != RunKind::Text) continue;
-        text += runs[i].text;
-        runOf.insert(runOf.end(), runs[i].text.size(), i);
+        const std::string piece = runs[i].kind == RunKind::Text ? runs[i].text : ItemMark(runs[i]);
+        text += piece;
+        runOf.insert(runOf.end(), piece.size(), i);
     }
     std::vector<std::string> replaced(text.size()), before(text.size() + 1);
     std::vector<bool> changed(text.size(), false);
@@ -260,16 +273,24 @@ void KeepAuthorsBlanks(const Paragraph& source, const std::vector<std::pair<std:
         }
         start = end + 1;
     }
-    // The runs again, each character where it was.
+    // The runs again, each character where it was; blanks that go before
+    // an element's mark go at the end of the text before it.
     std::size_t at = 0;
+    std::string* last = nullptr;
     for (std::size_t i = 0; i < runs.size(); ++i) {
-        if (runs[i].kind != RunKind::Text) continue;
+        if (runs[i].kind != RunKind::Text) {
+            const std::size_t mark = ItemMark(runs[i]).size();
+            if (last) *last += before[at];
+            at += mark;
+            continue;
+        }
         std::string out;
         for (std::size_t k = 0; k < runs[i].text.size(); ++k, ++at) {
             out += before[at];
             out += changed[at] ? replaced[at] : std::string(1, text[at]);
         }
         runs[i].text = std::move(out);
+        last = &runs[i].text;
     }
 }
 
@@ -672,15 +693,24 @@ private:
     void References(std::size_t begin, std::size_t end) {
         for (std::size_t at = m_page.substr(0, end).find('&', begin); at != std::string_view::npos && at < end;
              at = m_page.substr(0, end).find('&', at + 1)) {
-            const std::size_t semicolon = m_page.substr(0, end).find(';', at);
-            if (semicolon == std::string_view::npos || semicolon - at > 32) continue;
-            const std::string_view reference = m_page.substr(at, semicolon + 1 - at);
-            const std::string decoded = DecodedPageText(reference, m_encoding);
-            std::size_t pos = 0;
-            const std::string text = Utf8ToText(decoded);
-            const uint32_t u = NextTextChar(text, pos);
-            if (decoded != reference && pos == text.size() && u != '&' && u != '<' && u != '>')
-                m_references.forms[u].emplace_back(reference);
+            // The reference: to its semicolon, or the longest name that
+            // is one without it ("&copy").
+            std::size_t stop = at + 1;
+            while (stop < end && stop - at <= 32 && (std::isalnum(static_cast<unsigned char>(m_page[stop])) ||
+                                                     m_page[stop] == '#'))
+                ++stop;
+            if (stop < end && m_page[stop] == ';') ++stop;
+            for (; stop > at + 2; --stop) {
+                const std::string_view reference = m_page.substr(at, stop - at);
+                const std::string decoded = DecodedPageText(reference, m_encoding);
+                std::size_t pos = 0;
+                const std::string text = Utf8ToText(decoded);
+                if (text.empty() || decoded == reference) continue;
+                const uint32_t u = NextTextChar(text, pos);
+                if (pos != text.size()) continue;
+                if (u != '&' && u != '<' && u != '>') m_references.forms[u].emplace_back(reference);
+                break;
+            }
         }
     }
 
@@ -898,6 +928,13 @@ void NameLanguage(std::string_view page, const std::string& language, std::vecto
     });
 }
 
+// A paragraph's runs in the formats an MDF file carries (CarriedFormat), as
+// the walk holds the page's own.
+Paragraph Carried(Paragraph p) {
+    for (Run& r : p.runs) r.format = CarriedFormat(r.format);
+    return p;
+}
+
 // The walk of a web page for the write-back: the page read as on import,
 // each place written from its paragraphs, a place left as it was when its
 // paragraph is the one read there.
@@ -910,8 +947,14 @@ public:
         if (code != MDF_OK) return code;
         // A page the reader could not place its text in is not one to write into.
         if (doc.packageFormat != PackageFormat::Html) return MDF_DATAINTEGRITY;
-        for (const Paragraph& p : doc.paragraphs) {
+        // The formats as the project's MDF gives them back, so that a run
+        // the translation left as it was is known for the page's run.
+        for (Paragraph& p : doc.paragraphs) {
+            for (Run& r : p.runs) r.format = CarriedFormat(r.format);
             if (!p.anchor.empty()) m_original.emplace(p.anchor, p);
+        }
+        for (auto& [anchor, samples] : m_layout.samples) {
+            for (auto& sample : samples) sample.second = CarriedFormat(sample.second);
         }
         return MDF_OK;
     }
@@ -943,7 +986,7 @@ public:
                 texts.emplace_back(&place, &original->second);
                 continue;
             }
-            Paragraph joined = JoinedParagraph(place.texts);
+            Paragraph joined = Carried(JoinedParagraph(place.texts));
             KeepAuthorsBlanks(original->second, m_layout.gaps[place.anchor], joined.runs);
             std::string text;
             for (const Run& r : joined.runs) {
@@ -957,7 +1000,7 @@ public:
         }
         std::sort(values.begin(), values.end(), [](const Splice& a, const Splice& b) { return a.begin < b.begin; });
         for (const auto& [place, original] : texts) {
-            Paragraph joined = JoinedParagraph(place->texts);
+            Paragraph joined = Carried(JoinedParagraph(place->texts));
             if (original->code == 0) KeepAuthorsBlanks(*original, m_layout.gaps[place->anchor], joined.runs);
             char kind = 0;
             std::size_t begin = 0, end = 0;

@@ -1,5 +1,7 @@
 #include "platform/convert/MdfFormat.h"
 
+#include <tuple>
+
 #include "platform/check/SoftCheck.h"
 #include "platform/convert/Base64.h"
 #include "platform/convert/MdfErrors.h"
@@ -594,6 +596,11 @@ bool SameCarriedFormat(const Format& a, const Format& b) {
     x.face = y.face = std::string();
     x.halfPoints = y.halfPoints = 0;
     return x == y && FontKey(a) == FontKey(b);
+}
+
+Format CarriedFormat(Format format) {
+    if (HasFont(format)) std::tie(format.face, format.halfPoints) = FontKey(format);
+    return format;
 }
 
 bool LooksLikeMdf(std::string_view bytes) {

@@ -22,6 +22,11 @@ bool LooksLikeMdf(std::string_view bytes);
 [[nodiscard]] int32_t ReadMdf(std::string_view bytes, Document& doc);
 
 std::string WriteMdf(const Document& doc);
+
+// A run's format as an MDF file carries it: a run with a font of its own
+// (a face or a size) has both, the default standing in for the one it
+// lacks, as its font table gives them back.
+Format CarriedFormat(Format format);
 // The same, handed to `write` in pieces of about a megabyte as they are
 // made, so that a large document is never held a second time as MDF text.
 void WriteMdf(const Document& doc, const std::function<void(std::string_view piece)>& write);

@@ -7,6 +7,7 @@
 #include "platform/convert/MdfErrors.h"
 #include "platform/convert/tests/ConvertTestSupport.h"
 #include "platform/convert/tests/PageCounts.h"
+#include "platform/convert/tests/WriteBackProperties.h"
 
 #include <gtest/gtest.h>
 
@@ -342,8 +343,9 @@ TEST(HtmlPages, BlanksTheTranslationDoesNotTouchStayAsWritten) {
 }
 
 // Random mixes of web markup (a fixed seed): every one is written back into
-// itself, byte for byte with nothing translated, and only its text
-// differs when translated.
+// itself, byte for byte with nothing translated (directly, and through MDF
+// as the tests' own reading judges it), and only inside the places of its
+// text when translated.
 TEST(HtmlPages, RandomMixesOfWebMarkupAreWrittenIntoThemselves) {
     static const char* const kPieces[] = {
         "<div>", "</div>", "<p>", "</p>", "<span class=\"x\">", "</span>", "<b>", "</b>", "<i>", "</i>", "<em>",
@@ -391,6 +393,9 @@ TEST(HtmlPages, RandomMixesOfWebMarkupAreWrittenIntoThemselves) {
         }
         ChecksOfTheWriteBack(page, convtest::Capitalise);
         ChecksOfTheWriteBack(page, Reordered);
+        // Through a project's MDF and judged by the tests' own reading of
+        // pages, an export with nothing translated is the page.
+        EXPECT_EQ(convtest::CheckWriteBack(FileFormat::Html, page).untranslated, "");
     }
     EXPECT_EQ(pages, 240);
     EXPECT_EQ(rebuilt, 0);
