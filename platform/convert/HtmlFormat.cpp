@@ -729,8 +729,7 @@ private:
             Paragraph& p = m_doc.paragraphs.back();
             if (!p.runs.empty() && p.runs.back().kind == RunKind::Text && !p.runs.back().text.empty() &&
                 p.runs.back().text.back() != '\n') {
-                TrimEnd(p);
-                TrimGaps(p);
+                TrimGaps(TrimEnd(p));
                 if (!p.runs.empty()) {
                     p.Append(p.runs.back().format, "\n");
                     m_space = true;
@@ -773,20 +772,25 @@ private:
 
     // Spaces and line breaks at the end of a paragraph are not text; in
     // preformatted text only a line break is not.
-    static void TrimEnd(Paragraph& p) {
+    // Answers how many spaces it cut.
+    static std::size_t TrimEnd(Paragraph& p) {
+        std::size_t spaces = 0;
         while (!p.runs.empty() && p.runs.back().kind == RunKind::Text) {
             std::string& t = p.runs.back().text;
-            while (!t.empty() && ((t.back() == ' ' && p.code == 0) || t.back() == '\n')) t.pop_back();
+            while (!t.empty() && ((t.back() == ' ' && p.code == 0) || t.back() == '\n')) {
+                spaces += t.back() == ' ';
+                t.pop_back();
+            }
             if (!t.empty()) break;
             p.runs.pop_back();
         }
+        return spaces;
     }
 
     void Close() {
         if (!m_open) return;
         Paragraph& p = m_doc.paragraphs.back();
-        TrimEnd(p);
-        TrimGaps(p);
+        TrimGaps(TrimEnd(p));
         m_open = false;
         // The paragraph's place in the page: from the first byte of what it
         // holds to the last.
@@ -811,10 +815,9 @@ private:
 
     // After the paragraph's last spaces were cut: the blanks of the spaces
     // that are left.
-    void TrimGaps(const Paragraph& p) {
-        m_spaces = 0;
-        for (const Run& r : p.runs) m_spaces += static_cast<std::size_t>(std::count(r.text.begin(), r.text.end(), ' '));
-        std::erase_if(m_gaps, [&](const auto& gap) { return gap.first >= m_spaces; });
+    void TrimGaps(std::size_t cut) {
+        m_spaces -= std::min(cut, m_spaces);
+        while (!m_gaps.empty() && m_gaps.back().first >= m_spaces) m_gaps.pop_back();
         m_gapOpen = false;
     }
 
@@ -868,7 +871,7 @@ private:
                                                                                    static_cast<std::ptrdiff_t>(at),
                                                                                ' ')),
                                 raw);
-        if (!pre) m_spaces += static_cast<std::size_t>(std::count(out.begin(), out.end(), ' '));
+        m_spaces += static_cast<std::size_t>(std::count(out.begin(), out.end(), ' '));
         if (m_places) {
             if (m_textBegin == kNoPlace) {
                 m_rangeValid = false;

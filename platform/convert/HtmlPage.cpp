@@ -488,8 +488,10 @@ private:
                          const std::vector<std::pair<std::size_t, Format>>& samples) {
         const bool blank = std::all_of(page.begin() + static_cast<std::ptrdiff_t>(t.begin),
                                        page.begin() + static_cast<std::ptrdiff_t>(t.end), IsBlank);
-        return blank || std::any_of(samples.begin(), samples.end(),
-                                    [&](const auto& s) { return s.first >= t.begin && s.first < t.end; });
+        // The samples are in the page's order.
+        const auto sample = std::lower_bound(samples.begin(), samples.end(), t.begin,
+                                             [](const auto& s, std::size_t at) { return s.first < at; });
+        return blank || (sample != samples.end() && sample->first < t.end);
     }
 
     void Read(const PageLayout& layout, const std::vector<std::pair<std::size_t, Format>>& samples) {
