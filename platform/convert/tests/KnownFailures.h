@@ -31,22 +31,13 @@ struct KnownFailure {
 
 inline constexpr KnownFailure kKnownFailures[] = {
     // Web pages.
-    {"engine/tests/data/characters/characters-pandoc.html", kTranslated,
-     "a line break of a translated paragraph is written as a blank"},
-    {"engine/tests/data/structure/sample-pandoc.html", kTranslated,
-     "a line break of a translated paragraph is written as a blank"},
-    {"platform/convert/tests/data/travel-page.html", kTranslated,
-     "a line break of a translated paragraph is written as a blank"},
     {"written:sample.html", kTranslated, "a tab leaves its span, which comes back empty"},
-    {"written:structured.html", kTranslated, "the alt text of a picture inside a paragraph is not written"},
-    {"platform/convert/tests/data/broken-markup/stray-end-and-lone-brackets.html", kTranslated,
-     "\"</ \" begins a comment to browsers, the reader reads on as text"},
-    {"platform/convert/fuzz/inputs/Html/tag-open-at-end.html", kUntranslated | kTranslated,
-     "the text after a tag the page ends in is placed nowhere"},
-    {"platform/convert/fuzz/inputs/Html/title-with-nul.html", kUntranslated | kTranslated | kImported,
-     "the import refuses a page with a NUL byte; the library drops the byte"},
-    {"platform/convert/fuzz/inputs/Html/stray-end-tag.html", kTranslated,
-     "an end tag of no name, a comment to browsers, is translated as text"},
+    {"platform/convert/fuzz/inputs/Html/title-with-nul.html", kTranslated | kImported,
+     "a NUL byte shows nothing: the title's translation is written without it"},
+    {"platform/convert/tests/data/made-pages/control-bytes.html", kTranslated,
+     "control characters show nothing: the paragraph's translation is written without them"},
+    {"platform/convert/tests/data/made-pages/nul-byte.html", kTranslated,
+     "a NUL byte shows nothing: the paragraph's translation is written without it"},
     // RTF: what the test's reading takes otherwise than the library does.
     {"platform/convert/tests/data/unicode-alternatives.rtf", kTranslated,
      "the copy of a translated text for readers without Unicode (\\upr) is written again from it: more letters "
