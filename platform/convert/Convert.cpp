@@ -1,5 +1,6 @@
 #include "platform/convert/Convert.h"
 
+#include "platform/convert/Checksum.h"
 #include "platform/convert/Codepage.h"
 #include "platform/convert/Detect.h"
 #include "platform/convert/Document.h"
@@ -33,20 +34,22 @@ int32_t ConvertText(std::string_view bytes, const std::string& sourcePath, const
     return file.Commit();
 }
 
-// Puts the file at `originalPath` in place of the document's damaged
-// original: 0, or MDF_PACKAGEUNUSABLE when it cannot be the same file (its
-// size differs from the one the MDF file gives, or it is no file of a
-// format that keeps its original).
+// Puts the file at `originalPath` in place of the document's kept original:
+// 0; MDF_NOTTHEORIGINAL when it is another file than the one the
+// document's checksum names; MDF_PACKAGEUNUSABLE when it is no file of a
+// format that keeps its original, or not of the format the document gives
+// its original. Its size says nothing: a project's count may be what was
+// damaged. Without a checksum (a project made before it was kept) the
+// write-back judges the file by the texts of its places, where the
+// document's text is its own.
 int32_t UseOriginal(const std::string& originalPath, Document& doc) {
     std::string bytes;
     if (const int32_t code = ReadWholeFile(originalPath, bytes); code != MDF_OK) return code;
-    if (doc.packageSize != 0 && bytes.size() != doc.packageSize) return MDF_PACKAGEUNUSABLE;
-    const FileFormat format = DetectSourceFormat(bytes, ExtensionOf(originalPath));
-    const PackageFormat kept = format == FileFormat::Docx ? PackageFormat::Docx
-                               : format == FileFormat::Odt ? PackageFormat::Odt
-                                                           : PackageFormat::None;
-    if (kept == PackageFormat::None ||
-        (doc.packageFormat != PackageFormat::None && doc.packageFormat != kept))
+    if (!doc.packageChecksum.empty() && Sha256Hex(bytes) != doc.packageChecksum) return MDF_NOTTHEORIGINAL;
+    const PackageFormat kept = doc.packageFormat != PackageFormat::None && IsPackageOf(doc.packageFormat, bytes)
+                                   ? doc.packageFormat
+                                   : PackageFormatOf(bytes, ExtensionOf(originalPath));
+    if (kept == PackageFormat::None || (doc.packageFormat != PackageFormat::None && doc.packageFormat != kept))
         return MDF_PACKAGEUNUSABLE;
     doc.package = std::move(bytes);
     doc.packageFormat = kept;
@@ -74,11 +77,19 @@ int32_t Convert(const std::string& sourcePath, const std::string& destPath, cons
         std::string().swap(bytes); // its memory is free for the output
         WriteBackReport report;
         if (const int32_t code = WriteDocument(target, doc, out, report); code != MDF_OK) return code;
-        // Paragraphs a write-back could not place are said, the file being
-        // written all the same.
-        unplaced = report.unplaced;
-        if (const int32_t code = WriteFileReplacing(destPath, out); code != MDF_OK || unplaced == 0) return code;
-        return MDF_PARAGRAPHSNOTPLACED;
+        // Paragraphs a write-back could not place, or placed after the one
+        // before them because their place was taken, are said, the file
+        // being written all the same: those left out first.
+        if (const int32_t code = WriteFileReplacing(destPath, out); code != MDF_OK) return code;
+        if (report.unplaced > 0) {
+            unplaced = report.unplaced;
+            return MDF_PARAGRAPHSNOTPLACED;
+        }
+        if (!report.repeated.empty()) {
+            unplaced = static_cast<int32_t>(report.repeated.size());
+            return MDF_PARAGRAPHSREPEATED;
+        }
+        return MDF_OK;
     } else {
         // Import: any other format into MDF. An empty file holds no
         // document of any format.

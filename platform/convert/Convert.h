@@ -15,10 +15,14 @@ namespace mdfconv {
 // The paths are the files' names as they are on disk (UTF-8). An export
 // written into the original file the MDF keeps answers
 // MDF_PARAGRAPHSNOTPLACED when some paragraphs could not be placed there,
-// and their number in `unplaced` (when given; 0 otherwise). An export into
-// the format of an original the MDF file keeps damaged answers
-// MDF_PACKAGEUNUSABLE; with `originalPath` naming that original on disk
-// (of the size the MDF file gives), the translation is written into it.
+// else MDF_PARAGRAPHSREPEATED when some named a place an earlier one took,
+// and the number of those paragraphs in `unplaced` (when given; 0
+// otherwise). An export into the format of an original the MDF file keeps
+// damaged answers MDF_PACKAGEUNUSABLE, into one that is another document's
+// MDF_NOTTHEORIGINAL; with `originalPath` naming the original on disk, the
+// translation is written into it when it is the document's (its checksum
+// the one the MDF file gives; without one, its places' texts those of a
+// source text's paragraphs), MDF_NOTTHEORIGINAL answering another file.
 [[nodiscard]] int32_t ConvertFile(const char* sourcePath, const char* destPath, int32_t* unplaced = nullptr,
                                   const char* originalPath = nullptr);
 

@@ -38,22 +38,27 @@ bool IsEncryptedPackage(std::string_view bytes) {
     return bytes.substr(0, 8) == kCompoundFile && bytes.find(kStream) != std::string_view::npos;
 }
 
+// The format of a container by the parts it holds, the extension deciding
+// only when it holds both; None for one of neither.
+PackageFormat ContainerFormat(const ZipReader& zip, FileFormat format) {
+    const bool odt = IsOdtArchive(zip);
+    const bool docx = IsDocxArchive(zip);
+    if (odt && (!docx || format != FileFormat::Docx)) return PackageFormat::Odt;
+    return docx ? PackageFormat::Docx : PackageFormat::None;
+}
+
 // A zip container: .odt or .docx by the parts it holds, the extension
 // deciding only when it holds both.
 int32_t ReadContainer(FileFormat format, std::string_view bytes, Document& doc) {
     ZipReader zip;
     if (const int32_t code = zip.Open(bytes); code != MDF_OK) return code;
     if (HasEncryptedEntries(zip)) return MDF_ENCRYPTEDFILE;
-    const bool odt = IsOdtArchive(zip);
-    const bool docx = IsDocxArchive(zip);
-    PackageFormat kept = PackageFormat::None;
+    const PackageFormat kept = ContainerFormat(zip, format);
     int32_t code = MDF_UNKNOWNSOURCEFORMAT;
-    if (odt && (!docx || format != FileFormat::Docx)) {
+    if (kept == PackageFormat::Odt) {
         code = ReadOdt(zip, doc);
-        kept = PackageFormat::Odt;
-    } else if (docx) {
+    } else if (kept == PackageFormat::Docx) {
         code = ReadDocx(zip, doc);
-        kept = PackageFormat::Docx;
     } else if (zip.Has("[Content_Types].xml")) {
         // An Office package that lacks the part of its text.
         code = MDF_NOMAINPART;
@@ -69,12 +74,14 @@ int32_t ReadContainer(FileFormat format, std::string_view bytes, Document& doc) 
 
 // Whether a document goes back into a copy of the file it was read from. A
 // document whose kept file came damaged goes there too when the file was of
-// the format written (or its format is not known), so that the write-back
-// says it cannot be made rather than a new file standing in for it.
+// the format written (or its format is not known: any format that keeps its
+// original may be its), so that the write-back says it cannot be made
+// rather than a new file standing in for it.
 bool WritesIntoPackage(FileFormat format, const Document& doc) {
     if (doc.package.empty() && !doc.packageDamaged) return false;
     if (doc.packageDamaged && doc.packageFormat == PackageFormat::None)
-        return format == FileFormat::Docx || format == FileFormat::Odt;
+        return format == FileFormat::Docx || format == FileFormat::Odt || format == FileFormat::Rtf ||
+               format == FileFormat::Html;
     return (format == FileFormat::Docx && doc.packageFormat == PackageFormat::Docx) ||
            (format == FileFormat::Odt && doc.packageFormat == PackageFormat::Odt) ||
            (format == FileFormat::Rtf && doc.packageFormat == PackageFormat::Rtf) ||
@@ -119,6 +126,38 @@ FileFormat DetectSourceFormat(std::string_view bytes, const std::string& extensi
     if (MostlyText(head) && (pageName || (extension != "txt" && LooksLikeHtml(head)))) return FileFormat::Html;
     if (!LooksLikeText(bytes)) return FileFormat::Unknown;
     return FileFormat::Text;
+}
+
+bool IsPackageOf(PackageFormat format, std::string_view bytes) {
+    switch (format) {
+    case PackageFormat::Docx:
+    case PackageFormat::Odt: {
+        ZipReader zip;
+        if (!LooksLikeZip(bytes) || zip.Open(bytes) != MDF_OK) return false;
+        return format == PackageFormat::Docx ? IsDocxArchive(zip) : IsOdtArchive(zip);
+    }
+    case PackageFormat::Rtf: return LooksLikeRtf(bytes);
+    case PackageFormat::Html: return !LooksLikeRtf(bytes) && !LooksLikeZip(bytes);
+    case PackageFormat::None: break;
+    }
+    return false;
+}
+
+PackageFormat PackageFormatOf(std::string_view bytes, const std::string& extension) {
+    switch (DetectSourceFormat(bytes, extension)) {
+    case FileFormat::Rtf: return PackageFormat::Rtf;
+    case FileFormat::Html: return PackageFormat::Html;
+    case FileFormat::Odt:
+    case FileFormat::Docx: {
+        ZipReader zip;
+        if (zip.Open(bytes) != MDF_OK) return PackageFormat::None;
+        return ContainerFormat(zip, extension == "docx" ? FileFormat::Docx : FileFormat::Odt);
+    }
+    case FileFormat::Text:
+    case FileFormat::Mdf:
+    case FileFormat::Unknown: break;
+    }
+    return PackageFormat::None;
 }
 
 FileFormat TargetFormatOf(const std::string& destPath) {

@@ -21,6 +21,15 @@ FileFormat DetectSourceFormat(std::string_view bytes, const std::string& extensi
 // MDF, as when an MDF file is imported).
 FileFormat TargetFormatOf(const std::string& destPath);
 
+// Whether the bytes can be an original kept in that format: a zip container
+// holding the part of its text for .docx and .odt, an RTF file for RTF,
+// and for a web page anything but those.
+bool IsPackageOf(PackageFormat format, std::string_view bytes);
+// The format in which a document read from the bytes keeps them as its
+// original (a container by the parts it holds, the extension deciding only
+// when it holds both); None for a file that keeps none.
+PackageFormat PackageFormatOf(std::string_view bytes, const std::string& extension);
+
 // Reads the bytes in the given format: 0 or an MDF error code, the document
 // then being empty.
 [[nodiscard]] int32_t ReadDocument(FileFormat format, std::string_view bytes, Document& doc);

@@ -42,6 +42,17 @@ std::string Paragraph::Text() const {
     return all;
 }
 
+bool HoldsContent(const Document& doc, std::size_t from) {
+    for (std::size_t i = from; i < doc.paragraphs.size(); ++i) {
+        for (const Run& r : doc.paragraphs[i].runs) {
+            if (r.kind != RunKind::Text) return true;
+            for (char c : r.text)
+                if (static_cast<unsigned char>(c) > ' ' && static_cast<unsigned char>(c) != 0xA0) return true;
+        }
+    }
+    return false;
+}
+
 Paragraph& Document::Last() {
     if (paragraphs.empty()) return AddParagraph();
     return paragraphs.back();

@@ -230,6 +230,13 @@ enum Simplified : std::uint16_t {
 // is written into a copy of it (platform/convert/WriteBack.h).
 enum class PackageFormat : std::uint8_t { None, Docx, Odt, Html, Rtf };
 
+struct Document;
+// Whether a paragraph of the document from number `from` (from 0) on holds
+// something a reader sees: text other than blanks, a picture, a note's mark
+// or a kept element. Empty header and footer parts, which word processors
+// write, hold nothing.
+bool HoldsContent(const Document& doc, std::size_t from);
+
 // Thrown by Document::AddParagraph past kMdfMaxParagraphs; the conversion
 // answers MDF_DOCUMENTTOOLARGE.
 struct DocumentTooLarge {};
@@ -264,8 +271,18 @@ struct Document {
     // format where that is known.
     bool packageDamaged = false;
     // The byte count the MDF file gives for the original file; 0 when not
-    // known. A file offered in place of a damaged original must have it.
+    // known.
     std::size_t packageSize = 0;
+    // The checksum of the original file (Sha256Hex, platform/convert/
+    // Checksum.h) as the MDF file gives it; empty when it gives none (a
+    // project made before the checksum was kept). A kept copy of other
+    // bytes is damaged, and a file on disk offered in its place must have it.
+    std::string packageChecksum;
+    // The text is the document's own, as its original holds it (an export
+    // of a project's source, "dT"): where no checksum says which file the
+    // original is, each anchored paragraph's text must be that of the place
+    // it names, else the original is another document's.
+    bool sourceText = false;
     // What a file of another format than the package's cannot keep (text
     // boxes, drawings, a table inside a cell, a numbering the reader cannot
     // describe): Simplified bits, said when the document is written so; a

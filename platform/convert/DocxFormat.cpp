@@ -518,7 +518,7 @@ public:
             } else {
                 Blocks(root->children, 1, Place{});
             }
-            if (m_doc.paragraphs.size() != before) m_doc.packageSimplified |= kSimplifiedMargins;
+            if (HoldsContent(m_doc, before)) m_doc.packageSimplified |= kSimplifiedMargins;
         }
         m_rels = m_documentRels;
         return MDF_OK;

@@ -1,7 +1,7 @@
 #pragma once
 // The answers of the document conversion library (libmdfslt.so, entry point
 // MDFConvert) and the status codes of the MDF model, which share one
-// numbering. 0 is a complete conversion, 1 and 2 are warnings (the
+// numbering. 0 is a complete conversion, 1 to 3 are warnings (the
 // destination is written), 500 to 577 are errors (the destination is not
 // written). Callers word them by number; the names are for the code.
 #include <cstddef>
@@ -13,6 +13,10 @@ inline constexpr std::uint16_t MDF_TOOMANYGRAPHICS = 1;
 // document's paragraphs name no place in it (the project holds another
 // file's paragraphs) and are not in the file.
 inline constexpr std::uint16_t MDF_PARAGRAPHSNOTPLACED = 2;
+// The translation was written into the original file, but some of the
+// document's paragraphs name a place in it that an earlier paragraph names
+// too: each is in the file after the paragraph before it.
+inline constexpr std::uint16_t MDF_PARAGRAPHSREPEATED = 3;
 inline constexpr std::uint16_t MDF_OUTOFDATA = 500;
 inline constexpr std::uint16_t MDF_MEMORYALLOCERROR = 501;
 inline constexpr std::uint16_t MDF_INVALIDFILEFORMAT = 502;
@@ -94,6 +98,12 @@ inline constexpr std::uint16_t MDF_NESTEDTOODEEP = 570;
 // not a file the format's walk can use: no file is written, rather than a
 // new one rebuilt from the text without what only the original held.
 inline constexpr std::uint16_t MDF_PACKAGEUNUSABLE = 571;
+// A save into an original that is not the document's own: the file on disk
+// offered in place of the kept one has another checksum than the one the
+// document gives, or the document's text is not that of the places it
+// names in the original (most paragraphs differ, or none has a place
+// there). Nothing is written.
+inline constexpr std::uint16_t MDF_NOTTHEORIGINAL = 572;
 // An XML document (.docx, .odt) whose entities expand far past the
 // document's size (an entity bomb, libxml2's limit) or refer to themselves.
 // A web page never expands declared entities, as browsers read pages.

@@ -4,6 +4,8 @@
 
 #include "platform/check/SoftCheck.h"
 #include "platform/convert/Base64.h"
+#include "platform/convert/Checksum.h"
+#include "platform/convert/Detect.h"
 #include "platform/convert/MdfErrors.h"
 #include "platform/convert/PairMerger.h"
 
@@ -180,8 +182,16 @@ constexpr size_t kImageChunk = 3072;
 
 // The file a document was read from (Document::package) travels the same
 // way: "dK" names its format and byte count, "dk" tags after it hold its
-// base64 text in order.
+// base64 text in order. "dC" before them names the file by its checksum
+// (the algorithm, then the digest), so that whatever becomes of the copy
+// the project knows which file its original is.
 constexpr const char* kPackageNames[] = {"", "docx", "odt", "html", "rtf"};
+constexpr const char* kChecksumKind = "sha256";
+
+bool IsChecksum(std::string_view text) {
+    return text.size() == 64 &&
+           std::all_of(text.begin(), text.end(), [](char c) { return (c >= '0' && c <= '9') || (c >= 'a' && c <= 'f'); });
+}
 
 PackageFormat PackageFormatNamed(std::string_view name) {
     for (size_t i = 1; i < std::size(kPackageNames); ++i) {
@@ -332,6 +342,12 @@ private:
             auto it = m_images.find(tag.numbers[0]);
             if (it != m_images.end() && it->second.base64.size() + tag.texts[0].size() <= kMaxImageBytes / 3 * 4 + 4)
                 it->second.base64 += tag.texts[0];
+        } else if (tag.code == 'C') {
+            // A checksum of another kind is none this reader can check.
+            if (tag.texts.size() >= 2 && tag.texts[0] == kChecksumKind && IsChecksum(tag.texts[1]))
+                m_checksum = tag.texts[1];
+        } else if (tag.code == 'T') {
+            m_doc.sourceText = true;
         } else if (tag.code == 'K') {
             m_packageSeen = true;
             if (tag.texts.empty() || tag.numbers.empty()) return;
@@ -390,27 +406,34 @@ private:
 
     // The original file, when all of it came through. A file cut short or
     // damaged (a wrong character, a chunk missing or written twice, a
-    // wrong byte count or format, no "dK" header) is not used; the
-    // document says it was damaged, so that a save in its format says so
-    // rather than writing a new file.
+    // wrong byte count or format, no "dK" header), one whose bytes are not
+    // those the checksum names, or not a file of the format the header
+    // names, is not used; the document says it was damaged, so that a
+    // save in its format says so rather than writing a new file or
+    // writing into another document.
     void FinishPackage() {
+        m_doc.packageChecksum = m_checksum;
         std::string bytes;
         if (m_packageFormat != PackageFormat::None && !m_packageOverflow && Base64Decode(m_packageBase64, bytes) &&
-            bytes.size() == m_packageBytes) {
+            bytes.size() == m_packageBytes && (m_checksum.empty() || Sha256Hex(bytes) == m_checksum) &&
+            IsPackageOf(m_packageFormat, bytes)) {
             m_doc.package = std::move(bytes);
             m_doc.packageFormat = m_packageFormat;
             return;
         }
         std::string().swap(m_packageBase64);
-        if (m_packageSeen) {
-            // The anchors stay: the original file on disk, if the user
-            // gives it, can take the translation in its place.
-            m_doc.packageDamaged = true;
-            m_doc.packageFormat = m_packageFormat;
-            m_doc.packageSize = m_packageBytes;
-            return;
-        }
-        for (Paragraph& p : m_doc.paragraphs) p.anchor.clear();
+        std::string().swap(bytes);
+        // A document without any trace of an original is one of another
+        // format. One whose original left a trace (its lines, its checksum,
+        // or paragraphs naming places in it, which only a kept original
+        // gives) lacks it: the anchors stay, and the original file on disk,
+        // if the user gives it, can take the translation in its place.
+        const bool anchored = std::any_of(m_doc.paragraphs.begin(), m_doc.paragraphs.end(),
+                                          [](const Paragraph& p) { return !p.anchor.empty(); });
+        if (!m_packageSeen && m_checksum.empty() && !anchored) return;
+        m_doc.packageDamaged = true;
+        m_doc.packageFormat = m_packageFormat;
+        m_doc.packageSize = m_packageBytes;
     }
 
     static std::string DecodeShown(std::string_view value) {
@@ -533,6 +556,7 @@ private:
     std::string m_packageBase64;
     bool m_packageSeen = false;      // a "dK" or "dk" tag was read
     bool m_packageOverflow = false;  // a chunk did not fit, or came without its header
+    std::string m_checksum;          // "dC": the original's, when given
 };
 
 // A text value cannot hold a double quote or a '>', nor line ends.
@@ -674,6 +698,12 @@ MdfWriter::MdfWriter(const Document& doc, std::function<void(std::string_view pi
     // The original file, in chunks as pictures are. A size of more than
     // the eight digits of a number hold follows as a text, the number then
     // 0 (which a reader without the text takes for no package).
+    // The checksum of the original, when the document has it, even where
+    // its copy did not come through: it still names the file.
+    const std::string checksum = !doc.package.empty() ? Sha256Hex(doc.package) : doc.packageChecksum;
+    if (IsChecksum(checksum))
+        out += "<dC0" + TextValue(kChecksumKind) + TextValue(checksum) + ">";
+    if (doc.sourceText) out += "<dT0>";
     if (doc.packageFormat != PackageFormat::None && !doc.package.empty()) {
         const bool large = doc.package.size() > kLargestSigned8;
         out += "<dK0" + TextValue(kPackageNames[static_cast<size_t>(doc.packageFormat)]) +

@@ -461,7 +461,7 @@ public:
                 const size_t before = m_doc.paragraphs.size();
                 Blocks(c->children, 2, context);
                 // In a file of another format they are paragraphs of the text.
-                if (m_doc.paragraphs.size() != before) m_doc.packageSimplified |= kSimplifiedMargins;
+                if (HoldsContent(m_doc, before)) m_doc.packageSimplified |= kSimplifiedMargins;
             }
         }
         m_part = "c";

@@ -35,7 +35,9 @@ std::vector<Placement> PlanWriteBack(const Document& doc, const Document& places
         read.push_back(&p);
     }
     Placement* last = nullptr;
+    size_t number = 0;
     for (const Paragraph& p : doc.paragraphs) {
+        ++number;
         auto found = p.anchor.empty() ? at.end() : at.find(p.anchor);
         if (found != at.end() && plan[found->second].texts.empty()) {
             last = &plan[found->second];
@@ -52,6 +54,9 @@ std::vector<Placement> PlanWriteBack(const Document& doc, const Document& places
             ++report.unplaced;
             continue;
         }
+        // Two paragraphs on one place: the anchors are not what the
+        // import gave, and the file is not what the project shows. Said.
+        if (found != at.end()) report.repeated.push_back(number);
         last->texts.push_back(&p);
     }
     for (size_t i = 0; i < plan.size(); ++i) {
@@ -60,6 +65,52 @@ std::vector<Placement> PlanWriteBack(const Document& doc, const Document& places
         place.unchanged = place.texts.size() == 1 && HoldTheSameRuns(*place.texts.front(), *read[i]);
     }
     return plan;
+}
+
+namespace {
+
+// A text without its blanks: the same text whatever the reader or the
+// project's sentences made of the space between its words.
+std::string Squeezed(std::string_view text) {
+    std::string out;
+    for (char c : text)
+        if (static_cast<unsigned char>(c) > ' ' && static_cast<unsigned char>(c) != 0xA0) out += c;
+    return out;
+}
+
+}  // namespace
+
+bool IsOriginalOf(const Document& doc, const Document& places, const std::vector<Placement>& plan) {
+    std::map<std::string, std::string> texts;  // anchor: the place's text, squeezed
+    for (const Paragraph& p : places.paragraphs)
+        if (!p.anchor.empty()) texts.emplace(p.anchor, Squeezed(p.Text()));
+    size_t anchored = 0, named = 0, elsewhere = 0;
+    for (const Paragraph& p : doc.paragraphs) {
+        if (p.anchor.empty() || Squeezed(p.Text()).empty()) continue;
+        ++anchored;
+        if (texts.count(p.anchor))
+            ++named;
+        else
+            ++elsewhere;
+    }
+    if (anchored > 0 && named == 0) return false;
+    if (!doc.sourceText || !doc.packageChecksum.empty()) return true;
+    // Each place against the text planned there: its own paragraph and
+    // those split off after it; one naming nothing there counts as a place
+    // that differs.
+    size_t compared = elsewhere, same = 0;
+    for (const Placement& place : plan) {
+        if (place.texts.empty()) continue;
+        std::string planned;
+        for (const Paragraph* p : place.texts)
+            if (p == place.texts.front() || p->anchor.empty()) planned += Squeezed(p->Text());
+        const auto held = texts.find(place.anchor);
+        const std::string& original = held == texts.end() ? std::string() : held->second;
+        if (planned.empty() && original.empty()) continue;
+        ++compared;
+        if (planned == original) ++same;
+    }
+    return same * 4 >= compared * 3;
 }
 
 std::vector<int> LookNumbers(const std::vector<std::string>& keys, const std::vector<size_t>& weights) {
@@ -223,6 +274,7 @@ int32_t WriteBack(const Document& doc, PackageWalk& walk, std::string& out, Writ
     Document places;
     if (walk.Read(doc.package, places) != MDF_OK) return MDF_PACKAGEUNUSABLE;
     std::vector<Placement> plan = PlanWriteBack(doc, places, report);
+    if (!IsOriginalOf(doc, places, plan)) return MDF_NOTTHEORIGINAL;
     // Every link once, around the translation of its text: a link the
     // original paragraph has once, which the translation cut in two around
     // a word it moved in among the link's words, takes that word in. Only

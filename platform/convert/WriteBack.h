@@ -69,6 +69,10 @@ struct WriteBackReport {
     // What the merger changed to keep each inline pair whole around its
     // words, over every paragraph written.
     MergeReport pairs;
+    // The paragraphs (their numbers in the document, from 1) that name a
+    // place an earlier paragraph took: each is written after the paragraph
+    // before it, on a line of its own, and the export says so.
+    std::vector<size_t> repeated;
 };
 
 // The walk of one format over its skeleton.
@@ -93,8 +97,9 @@ public:
 // the file in `out` (the report says what could not be placed or was
 // emptied); MDF_PACKAGEUNUSABLE when the document's kept original is damaged
 // (Document::packageDamaged), cannot be read again, or gives a file whose
-// main part does not read, `out` being empty then: the caller says so and
-// writes no rebuilt file in its place.
+// main part does not read; MDF_NOTTHEORIGINAL when the skeleton is not the
+// document's original (IsOriginalOf). `out` is empty then: the caller says
+// so and writes no rebuilt file in its place.
 [[nodiscard]] int32_t WriteBack(const Document& doc, PackageWalk& walk, std::string& out, WriteBackReport& report);
 
 // The plan of a write-back: the document's paragraphs grouped by the places
@@ -110,6 +115,19 @@ bool SameFormat(const Format& a, const Format& b);
 // Whether two paragraphs hold the same runs: the same text, objects and
 // formats (SameFormat), in the same pieces.
 bool HoldTheSameRuns(const Paragraph& a, const Paragraph& b);
+
+// Whether the skeleton read as `places`, planned as `plan`, is the
+// document's original. It is not when the document has paragraphs with
+// text that name places and none of those places is in it (the anchors of
+// another file). Where the document's text is its own
+// (Document::sourceText) and no checksum names its original, each place
+// must also hold the text of the paragraphs planned there (its own and
+// those the project split off after it, blanks aside): a skeleton where
+// fewer than three in four of the places that hold text, or that
+// paragraphs with text name, read so is another document, whose numbered
+// paragraphs only happen to be as many. Paragraphs that repeat a place and
+// places the project emptied are left out of the count.
+bool IsOriginalOf(const Document& doc, const Document& places, const std::vector<Placement>& plan);
 
 // The look numbers (Format::look) of a paragraph's runs: `keys` holds, per
 // run in the walk's order, a text of the run's own properties that is

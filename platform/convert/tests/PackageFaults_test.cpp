@@ -293,20 +293,20 @@ TEST(PackageFaults, UnreadablePartsAreNamed) {
 
 // A package larger than the eight digits of an MDF number hold travels
 // through MDF whole, its size after the number; one of the old form (the
-// size in the number) still reads.
+// size in the number) still reads. (Bytes of no container: a page's.)
 TEST(PackageFaults, PackagesPastAHundredMillionBytesTravelThroughMdf) {
     for (const size_t size : {size_t(1000), size_t(100000001)}) {
         SCOPED_TRACE(size);
         Document doc;
         doc.package.assign(size, '\x5A');
         doc.package[size / 2] = 'x';
-        doc.packageFormat = mdfconv::PackageFormat::Docx;
+        doc.packageFormat = mdfconv::PackageFormat::Html;
         doc.AddParagraph().Append(mdfconv::Format{}, "Text");
         const std::string mdf = mdfconv::WriteMdf(doc);
-        EXPECT_EQ(mdf.find("<dK0s\"docx\"v+00001000>") != std::string::npos, size == 1000);
+        EXPECT_EQ(mdf.find("<dK0s\"html\"v+00001000>") != std::string::npos, size == 1000);
         Document back;
         ASSERT_EQ(mdfconv::ReadMdf(mdf, back), MDF_OK);
-        EXPECT_EQ(back.packageFormat, mdfconv::PackageFormat::Docx);
+        EXPECT_EQ(back.packageFormat, mdfconv::PackageFormat::Html);
         EXPECT_EQ(back.package.size(), size);
         EXPECT_TRUE(back.package == doc.package);
     }

@@ -580,10 +580,12 @@ TEST(DocxWordLike, PaddedLocalHeadersAreReadAndWrittenBack) {
 }
 
 // The original file travels through MDF in chunks; one that does not come
-// through whole is not used, and the paragraphs' places in it are dropped
-// with it. A save in its format then says the kept file is damaged, rather
-// than writing a new file without what only the original held; a save in
-// another format is written as before.
+// through whole is not used, the paragraphs' places in it staying named. A
+// save in its format then says the kept file is damaged, rather than
+// writing a new file without what only the original held; a save in
+// another format is written as before, and where the original's format is
+// not known any format that keeps its original may be its: only plain text
+// is written.
 TEST(DocxWriteBack, TheFileTravelsThroughMdfOrIsSaidDamaged) {
     Document doc;
     ASSERT_EQ(mdfconv::ReadDocument(FileFormat::Docx, Package(Body("<w:p><w:r><w:t>Hello</w:t></w:r></w:p>")), doc),
@@ -608,19 +610,20 @@ TEST(DocxWriteBack, TheFileTravelsThroughMdfOrIsSaidDamaged) {
         const char* what;
         std::string mdf;
         bool kept;
+        bool formatKnown;
     } const cases[] = {
-        {"whole", mdf, true},
-        {"a chunk missing", replaced(first, firstEnd, ""), false},
-        {"a chunk twice", replaced(first, firstEnd, mdf.substr(first, firstEnd - first) + mdf.substr(first, firstEnd - first)), false},
-        {"a character damaged", replaced(first + 6, first + 10, "!!!!"), false},
-        {"an unknown format", replaced(header, header + 11, "<dK0s\"wps\""), false},
+        {"whole", mdf, true, true},
+        {"a chunk missing", replaced(first, firstEnd, ""), false, true},
+        {"a chunk twice", replaced(first, firstEnd, mdf.substr(first, firstEnd - first) + mdf.substr(first, firstEnd - first)), false, true},
+        {"a character damaged", replaced(first + 6, first + 10, "!!!!"), false, true},
+        {"an unknown format", replaced(header, header + 11, "<dK0s\"wps\""), false, false},
         {"a wrong byte count", [&] {
              std::string tag = mdf.substr(header, headerEnd - header);
              char& digit = tag[tag.size() - 2];  // the count's last digit
              digit = digit == '9' ? '8' : static_cast<char>(digit + 1);
              return replaced(header, headerEnd, tag);
-         }(), false},
-        {"no header", replaced(header, headerEnd, ""), false},
+         }(), false, true},
+        {"no header", replaced(header, headerEnd, ""), false, false},
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.what);
@@ -639,7 +642,9 @@ TEST(DocxWriteBack, TheFileTravelsThroughMdfOrIsSaidDamaged) {
             EXPECT_NE(Part(out, "word/settings.xml"), "(missing)");
         }
         // Another format does not need the original.
-        ASSERT_EQ(mdfconv::WriteDocument(FileFormat::Rtf, back, out), MDF_OK);
+        ASSERT_EQ(mdfconv::WriteDocument(FileFormat::Rtf, back, out), c.formatKnown ? MDF_OK : MDF_PACKAGEUNUSABLE);
+        EXPECT_EQ(out.find("Hello") != std::string::npos, c.formatKnown);
+        ASSERT_EQ(mdfconv::WriteDocument(FileFormat::Text, back, out), MDF_OK);
         EXPECT_NE(out.find("Hello"), std::string::npos);
     }
 }
@@ -866,8 +871,9 @@ TEST_F(DocxProjectTest, DeletedMergedAndSplitParagraphsAreWhatTheFileShows) {
 // its base64 text in the project file made invalid): the save into the document's format says so
 // and writes nothing, rather than a new file without what only the original
 // held; given the original on disk it writes the translation into it; given
-// another file it writes nothing either. Paragraphs the original has no
-// place for are counted, the file being written.
+// another file it writes nothing either, saying that file is not the
+// original. Paragraphs the original has no place for are counted, the file
+// being written.
 TEST_F(DocxProjectTest, ADamagedOriginalIsSaidAndTheOneOnDiskTakesItsPlace) {
     const std::string source = Package(Body("<w:p><w:r><w:t>First words.</w:t></w:r></w:p>"
                                             "<w:p><w:r><w:t>Last words.</w:t></w:r></w:p>"));
@@ -898,7 +904,7 @@ TEST_F(DocxProjectTest, ADamagedOriginalIsSaidAndTheOneOnDiskTakesItsPlace) {
 
     loaded.ExportDocument(kTextTranslation, out, CStringDyn(), CStringDyn(Path("other.docx").c_str()));
     EXPECT_NE(loaded.TakeError(), 0);
-    EXPECT_EQ(loaded.TakeConversionError(), MDF_PACKAGEUNUSABLE);
+    EXPECT_EQ(loaded.TakeConversionError(), MDF_NOTTHEORIGINAL);
     EXPECT_FALSE(std::filesystem::exists(Path("out.docx")));
 
     loaded.ExportDocument(kTextTranslation, out, CStringDyn(), CStringDyn(Path("in.docx").c_str()));
