@@ -14,12 +14,16 @@ bool IsHeadingName(const CStringDyn& name) {
 
 } // namespace
 
-std::uint16_t StructureOfText(const CStringDyn& text, const CMdfStyleTable& styles) {
-    std::uint16_t found = 0;
+void CStructureScan::Add(const CStringDyn& text) {
     const char* p = MdfChars(text);
     const std::uint16_t n = text.Length();
     for (std::uint16_t i = 0; i < n; ++i) {
-        if (p[i] != '<') continue;
+        if (p[i] != '<') {
+            // Text of a header's, footer's or comment's paragraph.
+            const unsigned char c = static_cast<unsigned char>(p[i]);
+            if (m_margin && c > ' ' && c != 0xA0) m_found |= kStructMargins;
+            continue;
+        }
         std::uint16_t end = i;
         while (end < n && p[end] != '>') ++end;
         if (end >= n) break;
@@ -29,24 +33,27 @@ std::uint16_t StructureOfText(const CStringDyn& text, const CMdfStyleTable& styl
         if (!parsed) continue;
         const char group = tag.GetGroup(), code = tag.GetCode();
         if (group == 'p' && code == 'a') {
+            m_margin = false;
             const CMdfStyleRef style =
-                styles.GetStyle(styles.FindIndex(static_cast<std::uint16_t>(tag.GetValue(0).GetInt())));
-            if (style && IsHeadingName(style->m_name)) found |= kStructHeadings;
+                m_styles.GetStyle(m_styles.FindIndex(static_cast<std::uint16_t>(tag.GetValue(0).GetInt())));
+            if (style && IsHeadingName(style->m_name)) m_found |= kStructHeadings;
         } else if (group == 'p' && code == 'L') {
-            found |= kStructLists;
+            m_found |= kStructLists;
         } else if (group == 'p' && code == 'T') {
-            found |= kStructTables;
+            m_found |= kStructTables;
         } else if ((group == 'p' && code == 'F') || (group == 'c' && code == 'N')) {
-            found |= kStructFootnotes;
+            m_found |= kStructFootnotes;
         } else if (group == 'c' && code == 'H' && !tag.GetValue(0).GetText().IsEmpty()) {
-            found |= kStructLinks;
+            m_found |= kStructLinks;
         } else if (group == 'c' && code == 'I') {
-            found |= kStructPictures;
+            m_found |= kStructPictures;
         } else if (group == 'p' && code == 'H') {
-            found |= kStructMargins;
+            m_margin = true;
         }
+        // A picture, a note's mark or a kept element is something the
+        // paragraph holds.
+        if (m_margin && group == 'c' && (code == 'I' || code == 'N' || code == 'O')) m_found |= kStructMargins;
     }
-    return found;
 }
 
 std::uint16_t StructureLostIn(const CStringDyn& fileName, std::uint16_t present, bool otherPictures) {
@@ -56,12 +63,18 @@ std::uint16_t StructureLostIn(const CStringDyn& fileName, std::uint16_t present,
     return present & kStructMargins;
 }
 
-bool WritesIntoPackage(const CStringDyn& fileName, const CStringDyn& packageFormat) {
-    if (packageFormat.IsEmpty()) return false;
+CStringDyn OriginalFormatOf(const CStringDyn& fileName) {
     const CStringDyn extension = fileName.Extension().UpperCopy();
     // A web page is written back into whichever of its extensions names.
-    if (packageFormat.UpperCopy() == "HTML") return extension == "HTML" || extension == "HTM";
-    return extension == packageFormat.UpperCopy();
+    if (extension == "HTM") return CStringDyn("HTML");
+    for (const char* kept : {"DOCX", "ODT", "RTF", "HTML"})
+        if (extension == kept) return extension;
+    return CStringDyn();
+}
+
+bool WritesIntoPackage(const CStringDyn& fileName, const CStringDyn& packageFormat) {
+    const CStringDyn format = OriginalFormatOf(fileName);
+    return !format.IsEmpty() && format == packageFormat.UpperCopy();
 }
 
 std::uint16_t StructureLostInPackage(std::uint16_t imported) {

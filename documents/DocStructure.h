@@ -34,10 +34,24 @@ enum : std::uint16_t {
     kStructPage = 4096,
 };
 
-// The structure the codes of a sentence text show: a paragraph style named
-// "Heading N", list items, table cells, footnote text and marks, links,
-// pictures, and the paragraphs of headers and footers.
-std::uint16_t StructureOfText(const CStringDyn& text, const CMdfStyleTable& styles);
+// The structure the codes of a document's sentence texts show, read in
+// order: a paragraph style named "Heading N", list items, table cells,
+// footnote text and marks, links, pictures, and the paragraphs of headers,
+// footers and comments that hold something (text, a picture, a note's mark,
+// a kept element): the empty header and footer parts word processors write
+// are nothing an export loses.
+class CStructureScan {
+public:
+    explicit CStructureScan(const CMdfStyleTable& styles) : m_styles(styles) {}
+    void Add(const CStringDyn& text);
+    std::uint16_t Found() const { return m_found; }
+
+private:
+    const CMdfStyleTable& m_styles;
+    std::uint16_t m_found = 0;
+    // The paragraph being read is a header's, footer's or comment's.
+    bool m_margin = false;
+};
 
 // What of the structure a file of that name keeps when it is written: plain
 // text keeps none of it (it writes it as text); RTF keeps pictures only as
@@ -46,9 +60,15 @@ std::uint16_t StructureOfText(const CStringDyn& text, const CMdfStyleTable& styl
 // write their text where it stands).
 std::uint16_t StructureLostIn(const CStringDyn& fileName, std::uint16_t present, bool otherPictures);
 
+// The format of the original an export into a file of that name may be
+// written into, as MDF names it in upper case ("DOCX", "ODT", "RTF",
+// "HTML"); empty for a format that keeps no original (plain text).
+CStringDyn OriginalFormatOf(const CStringDyn& fileName);
+
 // Whether an export into a file of that name is written into a copy of the
-// original file the document carries (its format `packageFormat`, "docx"
-// or "odt"), as the conversion library does when the formats agree.
+// original file the document carries (its format `packageFormat`, "docx",
+// "odt", "rtf" or "html"), as the conversion library does when the formats
+// agree.
 bool WritesIntoPackage(const CStringDyn& fileName, const CStringDyn& packageFormat);
 
 // What such a copy lacks of what the import reported (`imported`): only

@@ -119,7 +119,7 @@ bool CMdfSentenceReader::ReadHeaderTags() {
         NoteStructure(tag);
         if (tag.GetGroup() == 'd' && tag.GetCode() == 'a')
             SetName(tag.GetValue(0).GetText());
-        else if (tag.GetGroup() == 'd' && tag.GetCode() == 'x')
+        else if (tag.GetGroup() == 'd' && (tag.GetCode() == 'x' || tag.GetCode() == 'T'))
             continue;
         else
             (void)AddHeaderTag(tag); // a tag it cannot keep sets the status checked above
@@ -143,6 +143,13 @@ void CMdfSentenceReader::NoteStructure(const CMdfTag& tag) {
         }
     } else if (tag.GetCode() == 'K') {
         m_packageFormat = tag.GetValue(0).GetText();
+        m_original = true;
+    } else if (tag.GetCode() == 'k') {
+        m_original = true;
+    } else if (tag.GetCode() == 'C') {
+        // Only a checksum the library checks names the original.
+        m_original = true;
+        m_originalChecksum = tag.GetValue(0).GetText() == "sha256" && tag.GetValue(1).GetText().Length() == 64;
     } else if (tag.GetCode() == 'I') {
         const CStringDyn mime = tag.GetValue(1).GetText();
         if (mime != "image/png" && mime != "image/jpeg") m_otherPictures = true;

@@ -30,8 +30,10 @@ public:
     explicit CMdfSentenceReader(const CStringDyn& fileName) : CMdfReader(fileName, true) {}
 
     void ResetSplit();
-    // Reads the document header: the name from "da", "dx" dropped, every
-    // other document tag kept; true when the document reports no status.
+    // Reads the document header: the name from "da", "dx" dropped, and
+    // "dT" (which an export writes of the source it exports, never of the
+    // document); every other document tag kept; true when the document
+    // reports no status.
     [[nodiscard]] bool ReadHeaderTags();
     // The next sentence text of the body; false at the end (or on a status).
     // The translator, when given, tells abbreviations whose period does not
@@ -59,6 +61,12 @@ public:
     // The format of the original file the header carries ("docx", "odt"),
     // into a copy of which an export in that format writes; empty: none.
     const CStringDyn& PackageFormat() const { return m_packageFormat; }
+    // Whether the header names the original file by its checksum ("dC"):
+    // the conversion library then knows the original for what it is.
+    bool HasOriginalChecksum() const { return m_originalChecksum; }
+    // Whether the header carries an original file, whole or not ("dK",
+    // "dk" or "dC").
+    bool HasOriginal() const { return m_original; }
     // What a file of another format than the original's cannot keep
     // (structure bits), from the header.
     std::uint16_t PackageSimplified() const { return m_packageSimplified; }
@@ -82,6 +90,8 @@ private:
     std::uint16_t m_simplified = 0;
     bool m_otherPictures = false;
     CStringDyn m_packageFormat;
+    bool m_originalChecksum = false;
+    bool m_original = false;
     std::uint16_t m_packageSimplified = 0;
     CStringDyn m_unreadParts;
     bool m_inCode = false; // the paragraph being split is a code block

@@ -17,8 +17,10 @@
 #include <cstdio>
 #include <cstring>
 #include <filesystem>
+#include <map>
 #include <new>
 #include <string>
+#include <string_view>
 #include <system_error>
 #include <utility>
 #include <vector>
@@ -48,6 +50,20 @@ constexpr const char* kPairCodes[] = {"ESI", "EFI", "EII", "EGI", "SEI", "FEI", 
 CStringDyn WithoutCode(CStringDyn text, const char* code) {
     text.ReplaceAll(CStringDyn(code), CStringDyn());
     return text;
+}
+
+// The place in the original file a sentence's paragraph names (the text of
+// its "pX" code); empty when it names none.
+std::string AnchorOf(const CStringDyn& text) {
+    const char* p = MdfChars(text);
+    const std::string_view all(p, text.Length());
+    const std::size_t at = all.find("<pX");
+    if (at == std::string_view::npos) return {};
+    const std::size_t end = all.find('>', at);
+    CMdfTag tag;
+    if (end == std::string_view::npos || !tag.Parse(p + at, end - at + 1)) return {};
+    const CStringDyn anchor = tag.GetValue(0).GetText();
+    return anchor.IsEmpty() ? std::string() : std::string(MdfChars(anchor), anchor.Length());
 }
 
 // Reads a line that stands for a text (ProjectLine.h); false when the text
@@ -184,10 +200,10 @@ bool HoldsCodesOnly(const CStringDyn& text) {
     return true;
 }
 
-CStringDyn ReserveConversionFile() {
+CStringDyn ReserveConversionFile(const char* extension) {
     static unsigned counter = 0;
     for (int attempt = 0; attempt < 1000; ++attempt) {
-        const std::string name = "mdf" + std::to_string(++counter % 100000) + ".$$$";
+        const std::string name = "mdf" + std::to_string(++counter % 100000) + "." + extension;
         if (CreatePrivateTempFile(CStringDyn(name.c_str()), false))
             return PrivateTempPath(CStringDyn(name.c_str()));
         if (PrivateTempPath(CStringDyn(name.c_str())).IsEmpty()) break;
@@ -363,6 +379,7 @@ void CVmListMDF::ReadData(bool import) {
     }
     CTextReader& file = *m_projectStream;
     if (m_taggedFormat) SkipLines(file, 2);
+    m_originalChecked = false;
     CSentence record;
     bool started = false, pending = false;
     // A tagged file closes its data with "}"; one that ends before that has
@@ -603,6 +620,7 @@ void CVmListMDF::ReadSentences(const CStringDyn& temporary) {
 void CVmListMDF::ImportDocument(const CStringDyn& fileName) {
     Reset();
     m_simplified = 0;
+    m_originalChecked = false;
     m_unreadParts = CStringDyn();
     // The caller, who knows the file's format, sets the code.
     m_formatCode = CStringDyn();
@@ -651,9 +669,71 @@ void CVmListMDF::ImportDocument(const CStringDyn& fileName) {
     GoToFirst();
 }
 
+bool CVmListMDF::WriteExportMdf(int kind, const CStringDyn& path, CStructureScan* structure,
+                                std::vector<std::int32_t>* repeated) {
+    CMdfDocument sink(path);
+    if (sink.Status() != 0 || !m_mdf->WriteHeader(&sink)) return false;
+    const std::int32_t current = GetCurrentIndex();
+    // The language of the text written, which a page written back names on
+    // its html element: the target's when a sentence is translated. The
+    // source alone (its export, or a translation of which no sentence is
+    // translated yet) names none, so that the original comes back as it was.
+    bool translated = false;
+    if (kind == kTextTranslation && Count() > 0 && GoTo(0)) {
+        do translated = !m_current.m_translation.IsEmpty();
+        while (!translated && CSpillList::Next());
+    }
+    const CStringDyn language(translated ? LanguageTag(m_targetLanguage) : "");
+    if (!language.IsEmpty()) sink.WriteTag(CMdfTag("dG0", CMdfValueRef(language)));
+    // The source is the original's own text: the library may judge by it
+    // whether an original is the document's.
+    if (kind == kTextSource) sink.WriteString(CStringDyn("<dT0>"));
+    (void)m_mdf->WriteStyles(&sink); // only a missing sink fails it
+    // The places in the original the sentences name, with the first
+    // sentence naming each: a later one naming the same place is said.
+    std::map<std::string, std::int32_t> places;
+    if (Count() > 0 && GoTo(0)) {
+        do {
+            CStringDyn text = m_current.Text(kind);
+            text = WithoutCode(WithoutCode(text, "<cz1l0>"), "<cz1l1>");
+            if (structure) structure->Add(text);
+            if (repeated) {
+                const std::string anchor = AnchorOf(text);
+                if (!anchor.empty() && !places.emplace(anchor, GetCurrentIndex()).second)
+                    repeated->push_back(GetCurrentIndex());
+            }
+            sink.WriteString(text);
+        } while (sink.Status() == 0 && CSpillList::Next());
+        GoTo(current);
+    }
+    return sink.Status() == 0;
+}
+
+std::int32_t CVmListMDF::CheckOriginal(const CStringDyn& target, const CStringDyn& original) {
+    if (m_mdf->HasOriginalChecksum() || OriginalFormatOf(target).IsEmpty()) return 0;
+    if (!m_mdf->HasOriginal() && original.IsEmpty()) return 0;
+    if (original.IsEmpty() && m_originalChecked) return 0;
+    const CStringDyn source = ReserveConversionFile();
+    const CStringDyn written = ReserveConversionFile(target.Extension().LowerCopy().c_str());
+    std::int32_t code = kDocErrWrite;
+    if (!source.IsEmpty() && !written.IsEmpty() && WriteExportMdf(kTextSource, source, nullptr, nullptr) &&
+        !m_mdf->Status() && !HasError()) {
+        std::int32_t unplaced = 0;
+        code = MdfExportFile(source, written, original, unplaced);
+        // Paragraphs without a place, or on a place another took, are the
+        // export's to say.
+        if (code == MDF_PARAGRAPHSNOTPLACED || code == MDF_PARAGRAPHSREPEATED) code = 0;
+    }
+    if (!source.IsEmpty()) DeleteFileIn(kDirNone, source);
+    if (!written.IsEmpty()) DeleteFileIn(kDirNone, written);
+    if (code == 0 && original.IsEmpty()) m_originalChecked = true;
+    return code;
+}
+
 void CVmListMDF::ExportDocument(int kind, const CStringDyn& target, const CStringDyn& documentName,
                                 const CStringDyn& original) {
     m_unplaced = 0;
+    m_repeated.clear();
     if (!m_mdf) {
         SetError(kDocErrWrite);
         return;
@@ -665,62 +745,48 @@ void CVmListMDF::ExportDocument(int kind, const CStringDyn& target, const CStrin
     }
     m_mdf->SetName(documentName.IsEmpty() ? m_documentName : documentName);
     m_simplified = 0;
-    std::uint16_t present = 0;
-    bool written = false;
-    {
-        CMdfDocument sink(temporary);
-        if (sink.Status() == 0 && m_mdf->WriteHeader(&sink)) {
-            const std::int32_t current = GetCurrentIndex();
-            // The language of the text written, which a page written back
-            // names on its html element: the target's when a sentence is
-            // translated. The source alone (its export, or a translation
-            // of which no sentence is translated yet) names none, so that
-            // the original comes back as it was.
-            bool translated = false;
-            if (kind == kTextTranslation && Count() > 0 && GoTo(0)) {
-                do translated = !m_current.m_translation.IsEmpty();
-                while (!translated && CSpillList::Next());
-            }
-            const CStringDyn language(translated ? LanguageTag(m_targetLanguage) : "");
-            if (!language.IsEmpty()) sink.WriteTag(CMdfTag("dG0", CMdfValueRef(language)));
-            (void)m_mdf->WriteStyles(&sink); // only a missing sink fails it
-            if (Count() > 0 && GoTo(0)) {
-                do {
-                    CStringDyn text = m_current.Text(kind);
-                    text = WithoutCode(WithoutCode(text, "<cz1l0>"), "<cz1l1>");
-                    present |= StructureOfText(text, m_mdf->GetStyleTable());
-                    sink.WriteString(text);
-                } while (sink.Status() == 0 && CSpillList::Next());
-                GoTo(current);
-            }
-            written = sink.Status() == 0;
-        }
-    }
-    m_mdf->SetName(m_documentName);
+    CStructureScan structure(m_mdf->GetStyleTable());
+    std::vector<std::int32_t> repeated;
+    const bool written = WriteExportMdf(kind, temporary, &structure, &repeated);
     if (!written || m_mdf->Status() || HasError()) {
+        m_mdf->SetName(m_documentName);
         if (!HasError()) SetError(kDocErrWrite);
+        DeleteFileIn(kDirNone, temporary);
+        return;
+    }
+    // A translation goes into an original no checksum names only when the
+    // source's text is that original's (a source export is judged so by
+    // itself).
+    std::int32_t code = kind == kTextTranslation ? CheckOriginal(target, original) : 0;
+    m_mdf->SetName(m_documentName);
+    std::int32_t unplaced = 0;
+    if (code == 0) code = MdfExportFile(temporary, target, original, unplaced);
+    // Paragraphs the original file had no place for, or whose place another
+    // took: the file is saved, and the caller says which.
+    if (code == MDF_PARAGRAPHSNOTPLACED) m_unplaced = unplaced > 0 ? unplaced : 1;
+    if (code != 0 && code != MDF_PARAGRAPHSNOTPLACED && code != MDF_PARAGRAPHSREPEATED) {
+        m_conversionCode = static_cast<std::uint16_t>(code);
+        m_conversionFile = target;
+        SetError(m_conversionError);
     } else {
-        std::int32_t unplaced = 0;
-        const std::int32_t code = MdfExportFile(temporary, target, original, unplaced);
-        // Paragraphs the original file had no place for: the file is
-        // saved, and the caller says how many are not in it.
-        if (code == MDF_PARAGRAPHSNOTPLACED) m_unplaced = unplaced > 0 ? unplaced : 1;
-        if (code != 0 && code != MDF_PARAGRAPHSNOTPLACED) {
-            m_conversionCode = static_cast<std::uint16_t>(code);
-            m_conversionFile = target;
-            SetError(m_conversionError);
-        } else {
-            // A copy of the original file keeps its structure; a file of
-            // another format loses what the original's format alone holds.
-            // (A page made anew was asked about before the save.)
-            m_simplified = WritesIntoPackage(target, m_mdf->PackageFormat())
-                               ? StructureLostInPackage(m_mdf->ImportSimplified())
-                               : static_cast<std::uint16_t>((m_mdf->ImportSimplified() & ~kStructPage) |
-                                                            m_mdf->PackageSimplified() |
-                                                            StructureLostIn(target, present, m_mdf->HasOtherPictures()));
-        }
+        const bool intoOriginal = WritesIntoPackage(target, m_mdf->PackageFormat());
+        if (code != 0 || intoOriginal || !original.IsEmpty()) m_repeated = std::move(repeated);
+        // A copy of the original file keeps its structure; a file of
+        // another format loses what the original's format alone holds.
+        // (A page made anew was asked about before the save.)
+        m_simplified = intoOriginal ? StructureLostInPackage(m_mdf->ImportSimplified())
+                                    : static_cast<std::uint16_t>((m_mdf->ImportSimplified() & ~kStructPage) |
+                                                                 m_mdf->PackageSimplified() |
+                                                                 StructureLostIn(target, structure.Found(),
+                                                                                 m_mdf->HasOtherPictures()));
     }
     DeleteFileIn(kDirNone, temporary);
+}
+
+std::vector<std::int32_t> CVmListMDF::TakeRepeated() {
+    std::vector<std::int32_t> sentences;
+    sentences.swap(m_repeated);
+    return sentences;
 }
 
 std::uint16_t CVmListMDF::TakeSimplified() {

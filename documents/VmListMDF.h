@@ -7,8 +7,10 @@
 
 #include <cstdint>
 #include <memory>
+#include <vector>
 
 class CDocTranslator;
+class CStructureScan;
 
 // Codes of the project files.
 constexpr const char* kTagListMdf = "CVmListMDF0001";
@@ -86,13 +88,23 @@ public:
     // Writes one pane (0 sources, 1 translations) as a word-processor file.
     // Saved in the format of the original file the document keeps, the
     // translation is written into that file; when the kept one is damaged
-    // (conversion code MDF_PACKAGEUNUSABLE) `original` may name the
-    // original on disk to write it into instead.
+    // or another document's (conversion code MDF_PACKAGEUNUSABLE,
+    // MDF_NOTTHEORIGINAL) `original` may name the original on disk to write
+    // it into instead. Where the project names its original by no checksum
+    // (a project file made before it was kept), a translation is written
+    // into an original only when the source's text is that of the places
+    // it names there: the library judges the source written into it first,
+    // and its code (MDF_NOTTHEORIGINAL) stops the export.
     void ExportDocument(int kind, const CStringDyn& target, const CStringDyn& documentName,
                         const CStringDyn& original = CStringDyn());
     // The paragraphs the last export could not place in the original file
     // (the file was saved without them), and clears the count.
     std::int32_t TakeUnplaced();
+    // The sentences (their numbers in the project) that named a place in
+    // the original file a sentence before them names too, when the last
+    // export wrote into the original (each is in the file after the
+    // paragraph before it), and clears them.
+    std::vector<std::int32_t> TakeRepeated();
     std::uint16_t TakeConversionError();
     // The file of the last failed conversion (the one imported, or the one
     // being written), as given; empty when none failed.
@@ -124,6 +136,18 @@ protected:
     void SetConversionErrorCode(std::uint16_t code) { m_conversionError = code; }
     // Adds the font, the style and the two sentences of a new document.
     void AddNewContent();
+    // Writes the MDF file of one pane's text for an export; with
+    // `structure`, the structure of the text is read into it, with
+    // `repeated`, the sentences naming a place in the original an earlier
+    // one names. False when the file could not be written.
+    [[nodiscard]] bool WriteExportMdf(int kind, const CStringDyn& path, CStructureScan* structure,
+                                      std::vector<std::int32_t>* repeated);
+    // Where no checksum names the original an export of a translation is
+    // written into (kept or `original` on disk), the source exported into
+    // a file of the same format first, for the library to judge the
+    // original by its places' texts: 0, or the library's code that stops
+    // the export. An original kept in the project is judged once.
+    std::int32_t CheckOriginal(const CStringDyn& target, const CStringDyn& original);
     [[nodiscard]] bool MakeMdfDocument();
     // Writes the project file's text; false when a record could not be
     // read back to be written (the list's error says why).
@@ -142,6 +166,10 @@ protected:
     std::uint16_t m_simplified = 0;
     CStringDyn m_unreadParts;
     std::int32_t m_unplaced = 0;
+    std::vector<std::int32_t> m_repeated;
+    // The original kept in the project was found to be the document's by
+    // its places' texts (CheckOriginal).
+    bool m_originalChecked = false;
     std::unique_ptr<CDocOptions> m_options;
     CProjectHold m_hold;
 };
@@ -151,5 +179,6 @@ protected:
 bool HoldsCodesOnly(const CStringDyn& text);
 
 // A unique new file in the process's temporary folder for one conversion,
-// created exclusively; its full path, empty when none could be made.
-CStringDyn ReserveConversionFile();
+// created exclusively, its name with the extension given; its full path,
+// empty when none could be made.
+CStringDyn ReserveConversionFile(const char* extension = "$$$");

@@ -48,6 +48,17 @@ std::string Bytes(const CStringDyn& text) {
     return text.IsEmpty() ? std::string() : std::string(text.c_str(), text.Length());
 }
 
+// Sentence numbers as a message lists them: "5, 9, 12", the first twenty
+// of a longer list followed by "...".
+CStringDyn SentenceList(const std::vector<int32_t>& sentences) {
+    constexpr size_t kListed = 20;
+    std::string list;
+    for (size_t i = 0; i < sentences.size() && i < kListed; ++i)
+        list += (i ? ", " : "") + std::to_string(sentences[i]);
+    if (sentences.size() > kListed) list += ", ...";
+    return CStringDyn(list.c_str());
+}
+
 CProjectWin::ToolCommand& ToolCommandHandler() {
     static CProjectWin::ToolCommand handler;
     return handler;
@@ -508,24 +519,32 @@ bool CProjectWin::ExportPane(int kind) {
         // The conversion writes the format the file's extension names.
         m_doc->ExportDocument(kind, path, CStringDyn());
     }
-    if (m_doc->HasError() && m_doc->ConversionCode() == MDF_PACKAGEUNUSABLE && !ExportIntoOriginal(kind, path))
+    if (m_doc->HasError() &&
+        (m_doc->ConversionCode() == MDF_PACKAGEUNUSABLE || m_doc->ConversionCode() == MDF_NOTTHEORIGINAL) &&
+        !ExportIntoOriginal(kind, path))
         return false;
     if (m_doc->HasError())
         return false;
     ShowSimplified(m_doc->TakeSimplified(), true);
     if (const int32_t unplaced = m_doc->TakeUnplaced(); unplaced > 0)
         ShowErrorText(ResTextWithNumbers(str::kParagraphsNotPlaced, {static_cast<std::size_t>(unplaced)}));
+    if (const std::vector<int32_t> repeated = m_doc->TakeRepeated(); !repeated.empty()) {
+        CStringDyn text = ResText(str::kParagraphsRepeated);
+        ReplacePlaceholderDyn(text, SentenceList(repeated));
+        ShowErrorText(text);
+    }
     return true;
 }
 
-// The original file the project keeps is damaged or unusable: the user is
-// told what a file rebuilt from the text would lack, and may choose the
-// original on disk to write the translation into instead. False when
-// nothing is saved (said here); true when the export ran again.
+// The original file the project keeps is damaged, unusable or another
+// document's: the user is told so and what a file rebuilt from the text
+// would lack, and may choose the original on disk to write the translation
+// into instead. False when nothing is saved (said here); true when the
+// export ran again.
 bool CProjectWin::ExportIntoOriginal(int kind, const CStringDyn& path) {
     (void)m_doc->TakeError();
-    (void)m_doc->TakeConversionError();
-    if (!AskYesNoOn(this, str::kAskUseOriginal, false))
+    const bool another = m_doc->TakeConversionError() == MDF_NOTTHEORIGINAL;
+    if (!AskYesNoOn(this, another ? str::kAskOriginalIsAnother : str::kAskUseOriginal, false))
         return false;
     CProjectFileDlg dialog(this, CProjectFileDlg::EStyle::kOpen, ResText(str::kChooseOriginalTitle));
     AddImportFilters(dialog);
@@ -535,7 +554,8 @@ bool CProjectWin::ExportIntoOriginal(int kind, const CStringDyn& path) {
         CCommandWait wait;
         m_doc->ExportDocument(kind, path, CStringDyn(), dialog.GetPath());
     }
-    if (m_doc->HasError() && m_doc->ConversionCode() == MDF_PACKAGEUNUSABLE) {
+    if (m_doc->HasError() &&
+        (m_doc->ConversionCode() == MDF_PACKAGEUNUSABLE || m_doc->ConversionCode() == MDF_NOTTHEORIGINAL)) {
         (void)m_doc->TakeError();
         (void)m_doc->TakeConversionError();
         ShowErrorOn(this, str::kNotTheOriginal);

@@ -83,10 +83,11 @@ public:
     // been read; false when cancelled or the import failed.
     [[nodiscard]] bool ImportSource();
     // Save Source As, Save Translation As: false when cancelled or nothing
-    // was saved. A kept original that cannot take the translation is said,
-    // with the offer to write it into the original on disk
-    // (ExportIntoOriginal); paragraphs the original had no place for are
-    // said with their number.
+    // was saved. A kept original that cannot take the translation (damaged,
+    // or another document's) is said, with the offer to write it into the
+    // original on disk (ExportIntoOriginal); paragraphs the original had no
+    // place for are said with their number, sentences naming a place a
+    // sentence before them names with theirs.
     [[nodiscard]] bool ExportPane(int kind);
     [[nodiscard]] bool ExportIntoOriginal(int kind, const CStringDyn& path);
     // Takes back the document's last change and shows it: the selection it

@@ -19,10 +19,11 @@ struct TConversionCode {
     uint16_t message;
 };
 
-// Codes 1 and 2 are non-fatal, 500 to 577 fatal.
+// Codes 1 to 3 are non-fatal, 500 to 577 fatal.
 constexpr TConversionCode kConversionCodes[] = {
     {1, "MDF_TOOMANYGRAPHICS", str::kTooManyEmbeddedGraphics},
     {2, "MDF_PARAGRAPHSNOTPLACED", str::kConvParagraphsNotPlaced},
+    {3, "MDF_PARAGRAPHSREPEATED", str::kConvParagraphsRepeated},
     {500, "MDF_OUTOFDATA", str::kUnexpectedEndOfFile},
     {501, "MDF_MEMORYALLOCERROR", str::kOutOfMemory},
     {502, "MDF_INVALIDFILEFORMAT", str::kUnexpectedFormatCode},
@@ -95,6 +96,7 @@ constexpr TConversionCode kConversionCodes[] = {
     {569, "MDF_DOCUMENTTOOLARGE", str::kConvTooLarge},
     {570, "MDF_NESTEDTOODEEP", str::kConvTooDeep},
     {571, "MDF_PACKAGEUNUSABLE", str::kConvPackageUnusable},
+    {572, "MDF_NOTTHEORIGINAL", str::kConvNotTheOriginal},
     {574, "MDF_ENTITYLIMIT", str::kEntityLimit},
     {575, "MDF_DAMAGEDPART", str::kDamagedPart},
     {576, "MDF_UNKNOWNCOMPRESSION", str::kUnknownCompression},
@@ -108,7 +110,7 @@ const TConversionCode* FindConversionCode(int16_t code) {
     return nullptr;
 }
 
-bool IsNonFatal(int16_t code) { return code == 1 || code == 2; }
+bool IsNonFatal(int16_t code) { return code >= 1 && code <= 3; }
 
 // Project-file status to its message; 9 and the codes missing here have none.
 constexpr struct {

@@ -223,8 +223,24 @@ TEST_F(DocErrorsTest, EveryNonZeroConversionCodeIsShown) {
                                                     "Could not open the input file.\n It may be locked, already "
                                                     "open or\n no longer available."});
 
+    // A save into an original: paragraphs written after the text before
+    // them (a warning), an original that is another document's (nothing
+    // written).
+    ShowConversionError(3);
+    ASSERT_EQ(Outputs().size(), 2u);
+    EXPECT_EQ(Outputs()[1], std::string(kNonFatal) +
+                                "The file was saved, but some paragraphs name a place in the original\n document that a "
+                                "paragraph before them names too: each is in the file\n after the text before it, on a "
+                                "line of its own.");
+    EXPECT_TRUE(TakeBoxes().empty());
+    ShowConversionError(572);
+    EXPECT_EQ(TakeBoxes(), std::vector<std::string>{std::string(kFatal) +
+                                                    "The original document is another document: its text is not "
+                                                    "the\n project's, so the translation cannot be written into it. "
+                                                    "Nothing was saved."});
+
     // Codes outside the table reach the user with their number.
-    for (int16_t code : {int16_t(3), int16_t(499), int16_t(572), int16_t(-5)}) {
+    for (int16_t code : {int16_t(4), int16_t(499), int16_t(573), int16_t(-5)}) {
         ShowConversionError(code);
         EXPECT_EQ(TakeBoxes(), std::vector<std::string>{"There was a file conversion error.\nCode: " +
                                                         std::to_string(code)});

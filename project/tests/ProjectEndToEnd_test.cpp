@@ -9,8 +9,10 @@
 #include <gtest/gtest.h>
 
 #include <algorithm>
+#include <cctype>
 #include <filesystem>
 #include <fstream>
+#include <functional>
 #include <map>
 #include <sstream>
 
@@ -391,6 +393,203 @@ TEST_F(ProjectEndToEndTest, ADamagedOriginalIsSaidAndTheOneOnDiskIsOffered) {
     const std::string all = ImportedText(Path("spanish.docx"));
     EXPECT_NE(all.find("casa"), std::string::npos) << all;
     EXPECT_EQ(all.find("The house"), std::string::npos) << all;
+}
+
+// A project file's MDF head (its lines after "Data" that begin with "H",
+// read as one text) changed by `change`, written back as one line.
+std::string WithHead(const std::string& project, const std::function<std::string(const std::string&)>& change) {
+    const std::string newline = project.find("\r\n") != std::string::npos ? "\r\n" : "\n";
+    std::string head, out;
+    size_t headAt = std::string::npos;
+    bool data = false;
+    for (size_t at = 0; at < project.size();) {
+        const size_t end = std::min(project.find('\n', at), project.size() - 1) + 1;
+        const std::string line = project.substr(at, end - at);
+        at = end;
+        if (data && line[0] == 'H') {
+            if (headAt == std::string::npos) headAt = out.size();
+            head += line.substr(1, line.find_last_not_of("\r\n"));
+            continue;
+        }
+        data = data || line.rfind("Data", 0) == 0;
+        out += line;
+    }
+    return out.insert(headAt, "H" + change(head) + newline);
+}
+
+// The tags of an MDF text that begin with `prefix` ("<dk0"), in order.
+std::string TagsOf(const std::string& mdf, const std::string& prefix) {
+    std::string tags;
+    for (size_t at = mdf.find(prefix); at != std::string::npos; at = mdf.find(prefix, at + 1))
+        tags += mdf.substr(at, mdf.find('>', at) + 1 - at);
+    return tags;
+}
+
+std::string Without(std::string mdf, const std::string& prefix) {
+    for (size_t at = mdf.find(prefix); at != std::string::npos; at = mdf.find(prefix, at))
+        mdf.erase(at, mdf.find('>', at) + 1 - at);
+    return mdf;
+}
+
+// The places in the original the sentence lines of a project file name, in order.
+std::vector<std::string> AnchorsOf(const std::string& project) {
+    std::vector<std::string> anchors;
+    for (size_t at = project.find("<pX1s\""); at != std::string::npos; at = project.find("<pX1s\"", at + 1)) {
+        const std::string tag = project.substr(at, project.find('>', at) + 1 - at);
+        if (std::find(anchors.begin(), anchors.end(), tag) == anchors.end()) anchors.push_back(tag);
+    }
+    return anchors;
+}
+
+std::string ReplacedAll(std::string text, const std::string& what, const std::string& with) {
+    for (size_t at = text.find(what); at != std::string::npos; at = text.find(what, at + with.size()))
+        text.replace(at, what.size(), with);
+    return text;
+}
+
+// The original a project keeps, taken from it (another document's kept in
+// its place, or its header line or checksum gone, or its size wrong), in
+// each format that writes into its original: Save Translation As says so
+// and offers the original on disk; another file chosen there is refused
+// with nothing saved, and the document's own is taken and gets the
+// translation. A project made before the checksum was kept is judged by
+// its source's text.
+TEST_F(ProjectEndToEndTest, AnOriginalThatIsNotTheDocumentsIsSaidAndTheRightOneTaken) {
+    const std::vector<std::string> own = {"The house is big.", "My brother reads a book.",
+                                          "The dog sleeps under the table."};
+    // As long as the own texts, letter for letter: a page's places (byte
+    // ranges) name places of the other page.
+    std::vector<std::string> other = own;
+    for (std::string& s : other)
+        for (char& c : s)
+            if (std::isalpha(static_cast<unsigned char>(c))) c = c == 'z' ? 'a' : c == 'Z' ? 'A' : static_cast<char>(c + 1);
+    const std::string damaged =
+        "The original document kept in this project is damaged or cannot be used,\n so the translation cannot be "
+        "written into it; a file made from the text\n alone would lack the original's headers, footers, comments, "
+        "styles,\n pictures and page set-up.\n\nIf the original document is still on disk, unchanged, the "
+        "translation\n can be written into it. Choose the original document?";
+    const std::string another =
+        "The original document kept in this project is another document: its text\n is not the project's, so the "
+        "translation cannot be written into it; a file\n made from the text alone would lack the original's "
+        "headers, footers,\n comments, styles, pictures and page set-up.\n\nIf the original document is still on "
+        "disk, unchanged, the translation\n can be written into it. Choose the original document?";
+    const std::string notTheOriginal =
+        "The chosen file cannot take the translation: it is not the original of\n this project (its content or "
+        "format differs), or it cannot be used either.\n Nothing was saved.";
+    const struct {
+        const char* extension;
+        const char* filter;
+    } formats[] = {{"docx", "Word Document (*.docx)"},
+                   {"odt", "OpenDocument Text (*.odt)"},
+                   {"rtf", "Rich Text Format (*.rtf)"},
+                   {"htm", "HTML (*.htm)"}};
+    for (const auto& f : formats) {
+        SCOPED_TRACE(f.extension);
+        const std::string ext = std::string(".") + f.extension;
+        // The two documents; a page, or made from one by the library.
+        for (const auto& [name, texts] : {std::pair{"own", own}, std::pair{"other", other}}) {
+            std::string page = "<!DOCTYPE html>\n<html><body>\n";
+            for (const std::string& t : texts) page += "<p>" + t + "</p>\n";
+            std::ofstream(Path(std::string(name) + ".htm"), std::ios::binary) << page + "</body></html>\n";
+            if (ext == ".htm")
+                continue;
+            CVmProjectDoc made;
+            made.ImportDocument(CStringDyn(Path(std::string(name) + ".htm").c_str()));
+            made.ExportDocument(kTextSource, CStringDyn(Path(name + ext).c_str()), CStringDyn());
+            ASSERT_FALSE(made.HasError()) << name;
+        }
+        CVmProjectDoc otherProject;
+        otherProject.ImportDocument(CStringDyn(Path("other" + ext).c_str()));
+        otherProject.SaveAs(CStringDyn(Path("other.mtp").c_str()));
+        ASSERT_FALSE(otherProject.HasError());
+        std::string otherHead;
+        (void)WithHead(ReadFile(Path("other.mtp")), [&](const std::string& head) { return otherHead = head; });
+
+        uitest::BoxRecorder boxes(sv::ret::kYes);
+        CProjectWin* win = OpenSpanishWindow({"Old text. "});
+        ASSERT_NE(win, nullptr);
+        m_answers = {{Path("own" + ext), f.filter}};
+        ASSERT_TRUE(win->ExecuteCommand(cmd::kImportSource));
+        ASSERT_TRUE(win->ExecuteCommand(cmd::kTranslateDocument));
+        win->Document()->SaveAs(CStringDyn(Path("own.mtp").c_str()));
+        ASSERT_FALSE(win->Document()->HasError());
+        const std::string project = ReadFile(Path("own.mtp"));
+
+        const auto checksumless = [](const std::string& head) { return Without(head, "<dC0"); };
+        const auto swapped = [&](const std::string& head) {
+            const size_t at = head.find("<dK0");
+            return Without(Without(head, "<dK0"), "<dk0").insert(at, TagsOf(otherHead, "<dK0") + TagsOf(otherHead, "<dk0"));
+        };
+        const auto wrongCount = [](std::string head) {
+            char& digit = head[head.find('>', head.find("<dK0")) - 1];
+            digit = digit == '9' ? '8' : static_cast<char>(digit + 1);
+            return head;
+        };
+        const struct {
+            const char* what;
+            std::function<std::string(const std::string&)> head;
+            const std::string& question;
+        } cases[] = {
+            {"another's original kept", swapped, damaged},
+            {"another's original kept, made before checksums",
+             [&](const std::string& head) { return checksumless(swapped(head)); }, another},
+            {"no dK line", [](const std::string& head) { return Without(head, "<dK0"); }, damaged},
+            {"a wrong count, made before checksums",
+             [&](const std::string& head) { return checksumless(wrongCount(head)); }, damaged},
+        };
+        for (const auto& c : cases) {
+            SCOPED_TRACE(c.what);
+            std::ofstream(Path("own.mtp"), std::ios::binary) << WithHead(project, c.head);
+            ASSERT_TRUE(win->RevertToSaved(CStringDyn(Path("own.mtp").c_str())));
+            // Another document chosen for the original: said, nothing saved.
+            fs::remove(Path("out" + ext));
+            size_t shown = boxes.Boxes().size();
+            m_answers = {{Path("out" + ext), f.filter}, {Path("other" + ext), f.filter}};
+            (void)win->ExecuteCommand(cmd::kSaveTranslationAs);
+            ASSERT_EQ(boxes.Boxes().size(), shown + 2);
+            EXPECT_EQ(boxes.Boxes()[shown].text, c.question);
+            EXPECT_EQ(boxes.Boxes()[shown + 1].text, notTheOriginal);
+            EXPECT_FALSE(fs::exists(Path("out" + ext)));
+            // The document's own: the translation goes into it.
+            shown = boxes.Boxes().size();
+            m_answers = {{Path("out" + ext), f.filter}, {Path("own" + ext), f.filter}};
+            ASSERT_TRUE(win->ExecuteCommand(cmd::kSaveTranslationAs));
+            ASSERT_EQ(boxes.Boxes().size(), shown + 1);
+            EXPECT_EQ(boxes.Boxes()[shown].text, c.question);
+            const std::string all = ImportedText(Path("out" + ext));
+            for (const char* spanish : {"casa", "hermano", "perro"})
+                EXPECT_NE(all.find(spanish), std::string::npos) << all;
+            for (const std::string& s : other)
+                EXPECT_EQ(all.find(s.substr(0, 8)), std::string::npos) << all;
+        }
+
+        // Two sentences naming one place (the third paragraph's first
+        // sentence given the first one's): the file is saved with every
+        // sentence in it, and the message names the sentence.
+        const std::vector<std::string> anchors = AnchorsOf(project);
+        ASSERT_GE(anchors.size(), 3u);
+        std::ofstream(Path("own.mtp"), std::ios::binary) << ReplacedAll(project, anchors[2], anchors[0]);
+        ASSERT_TRUE(win->RevertToSaved(CStringDyn(Path("own.mtp").c_str())));
+        int32_t third = -1;
+        for (int32_t i = 0; i < win->Document()->GetCount() && third < 0; ++i)
+            if (win->Document()->GoTo(i) &&
+                PlainOf(win->Document()->GetCurrent().m_source).find(own[2].substr(0, 8)) != std::string::npos)
+                third = i;
+        ASSERT_GT(third, 0);
+        fs::remove(Path("out" + ext));
+        const size_t shown = boxes.Boxes().size();
+        m_answers = {{Path("out" + ext), f.filter}};
+        ASSERT_TRUE(win->ExecuteCommand(cmd::kSaveTranslationAs));
+        ASSERT_EQ(boxes.Boxes().size(), shown + 1);
+        EXPECT_EQ(boxes.Boxes()[shown].text,
+                  "Sentences that name a place in the original document a sentence\n before them names too: " +
+                      std::to_string(third) +
+                      ". The file was saved with each of them after\n the text before it, on a line of its own.");
+        const std::string all = ImportedText(Path("out" + ext));
+        for (const char* spanish : {"casa", "hermano", "perro"})
+            EXPECT_NE(all.find(spanish), std::string::npos) << all;
+        delete win;
+    }
 }
 
 // What the chosen format cannot hold is said after each export; the import

@@ -769,6 +769,79 @@ TEST_F(DocxProjectTest, MessagesSayWhatTheOutputHolds) {
     }
 }
 
+// Headers, footers and comments are said to be lost in another format only
+// when the document has some that hold something: the empty header and
+// footer parts word processors write are not (a header of RTF, Word or
+// OpenDocument holding only an empty paragraph), one holding text or a
+// page number is.
+TEST_F(DocxProjectTest, HeadersAreSaidOnlyWhereTheDocumentHasThem) {
+    const auto word = [](const std::string& header) {
+        const std::string rels =
+            "<Relationships xmlns=\"http://schemas.openxmlformats.org/package/2006/relationships\">"
+            "<Relationship Id=\"rIdH1\" Type=\"http://schemas.openxmlformats.org/officeDocument/2006/relationships/"
+            "header\" Target=\"header1.xml\"/></Relationships>";
+        return Zip({{"[Content_Types].xml", "<Types/>"},
+                    {"word/document.xml", "<w:document " + kNs + "><w:body>" + Para("Body text.") +
+                                              "<w:sectPr><w:headerReference w:type=\"default\" r:id=\"rIdH1\"/>"
+                                              "</w:sectPr></w:body></w:document>"},
+                    {"word/_rels/document.xml.rels", rels},
+                    {"word/header1.xml", "<w:hdr " + kNs + ">" + header + "</w:hdr>"}});
+    };
+    const auto odt = [](const std::string& header) {
+        const std::string ns = "xmlns:office=\"urn:oasis:names:tc:opendocument:xmlns:office:1.0\" "
+                               "xmlns:style=\"urn:oasis:names:tc:opendocument:xmlns:style:1.0\" "
+                               "xmlns:text=\"urn:oasis:names:tc:opendocument:xmlns:text:1.0\"";
+        return Zip({{"mimetype", "application/vnd.oasis.opendocument.text"},
+                    {"content.xml", "<office:document-content " + ns +
+                                        "><office:body><office:text><text:p>Body text.</text:p></office:text>"
+                                        "</office:body></office:document-content>"},
+                    {"styles.xml", "<office:document-styles " + ns +
+                                       "><office:master-styles><style:master-page style:name=\"Standard\">"
+                                       "<style:header>" + header + "</style:header></style:master-page>"
+                                       "</office:master-styles></office:document-styles>"}});
+    };
+    const auto rtf = [](const std::string& header) {
+        return "{\\rtf1\\ansi{\\header\\pard " + header + "\\par}{\\footer\\pard\\par}\\pard Body text.\\par}";
+    };
+    const std::string pageField =
+        "<w:p><w:r><w:fldChar w:fldCharType=\"begin\"/></w:r><w:r><w:instrText> PAGE </w:instrText></w:r>"
+        "<w:r><w:fldChar w:fldCharType=\"separate\"/></w:r><w:r><w:t>2</w:t></w:r>"
+        "<w:r><w:fldChar w:fldCharType=\"end\"/></w:r></w:p>";
+    const struct {
+        const char* what;
+        const char* file;
+        std::string bytes;
+        bool hasHeader;
+    } cases[] = {
+        {"Word, an empty header", "in.docx", word("<w:p/>"), false},
+        {"Word, a header of blanks", "in.docx", word(Para("  ")), false},
+        {"Word, a header with text", "in.docx", word(Para("Northwind Books")), true},
+        {"Word, a header with a page number", "in.docx", word(pageField), true},
+        {"OpenDocument, an empty header", "in.odt", odt("<text:p/>"), false},
+        {"OpenDocument, a header with text", "in.odt", odt("<text:p>Northwind Books</text:p>"), true},
+        {"RTF, an empty header and footer", "in.rtf", rtf(""), false},
+        {"RTF, a header with text", "in.rtf", rtf("Northwind Books"), true},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.what);
+        m_dir.Write(c.file, c.bytes);
+        CVmListMDF doc;
+        doc.ImportDocument(CStringDyn(Path(c.file).c_str()));
+        ASSERT_EQ(doc.TakeError(), 0);
+        EXPECT_EQ(doc.TakeSimplified(), 0);
+        for (const char* out : {"out.txt", "out.html", "out.docx", "out.odt", "out.rtf"}) {
+            SCOPED_TRACE(out);
+            doc.ExportDocument(kTextSource, CStringDyn(Path(out).c_str()), CStringDyn());
+            ASSERT_EQ(doc.TakeError(), 0);
+            // A file of the document's own format keeps its headers; RTF
+            // writes those of RTF.
+            const bool kept = std::filesystem::path(out).extension() == std::filesystem::path(c.file).extension() ||
+                              (std::string(out) == "out.rtf" && std::string(c.file) == "in.rtf");
+            EXPECT_EQ((doc.TakeSimplified() & kStructMargins) != 0, c.hasHeader && !kept);
+        }
+    }
+}
+
 // A Word file whose tables the project holds as cells' text (a table inside
 // a cell) says nothing of tables at the import or at a save into a Word
 // file, which keeps every table; a file of another format says it.
