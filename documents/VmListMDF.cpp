@@ -711,8 +711,12 @@ bool CVmListMDF::WriteExportMdf(int kind, const CStringDyn& path, CStructureScan
 
 std::int32_t CVmListMDF::CheckOriginal(const CStringDyn& target, const CStringDyn& original) {
     if (m_mdf->HasOriginalChecksum() || OriginalFormatOf(target).IsEmpty()) return 0;
-    if (!m_mdf->HasOriginal() && original.IsEmpty()) return 0;
-    if (original.IsEmpty() && m_originalChecked) return 0;
+    if (original.IsEmpty()) {
+        // Only a kept original of the format written (or of a format the
+        // project no longer names) takes the translation.
+        if (!m_mdf->HasOriginal() || m_originalChecked) return 0;
+        if (!m_mdf->PackageFormat().IsEmpty() && !WritesIntoPackage(target, m_mdf->PackageFormat())) return 0;
+    }
     const CStringDyn source = ReserveConversionFile();
     const CStringDyn written = ReserveConversionFile(target.Extension().LowerCopy().c_str());
     std::int32_t code = kDocErrWrite;
