@@ -26,6 +26,7 @@
 #include "core/FileSystem.h"
 #include "core/Str16.h"
 #include "documents/MdfConvertFile.h"
+#include "platform/convert/tests/MdfTags.h"
 #include "engine/TransEngine.h"
 #include "platform/os/Process.h"
 #include "project/FileFormats.h"
@@ -44,6 +45,7 @@
 #include <QWidget>
 
 namespace fs = std::filesystem;
+using convtest::WithoutTags;
 
 namespace projtest {
 namespace {
@@ -417,20 +419,6 @@ std::string WithHead(const std::string& project, const std::function<std::string
     return out.insert(headAt, "H" + change(head) + newline);
 }
 
-// The tags of an MDF text that begin with `prefix` ("<dk0"), in order.
-std::string TagsOf(const std::string& mdf, const std::string& prefix) {
-    std::string tags;
-    for (size_t at = mdf.find(prefix); at != std::string::npos; at = mdf.find(prefix, at + 1))
-        tags += mdf.substr(at, mdf.find('>', at) + 1 - at);
-    return tags;
-}
-
-std::string Without(std::string mdf, const std::string& prefix) {
-    for (size_t at = mdf.find(prefix); at != std::string::npos; at = mdf.find(prefix, at))
-        mdf.erase(at, mdf.find('>', at) + 1 - at);
-    return mdf;
-}
-
 // The places in the original the sentence lines of a project file name, in order.
 std::vector<std::string> AnchorsOf(const std::string& project) {
     std::vector<std::string> anchors;
@@ -515,16 +503,8 @@ TEST_F(ProjectEndToEndTest, AnOriginalThatIsNotTheDocumentsIsSaidAndTheRightOneT
         ASSERT_FALSE(win->Document()->HasError());
         const std::string project = ReadFile(Path("own.mtp"));
 
-        const auto checksumless = [](const std::string& head) { return Without(head, "<dC0"); };
-        const auto swapped = [&](const std::string& head) {
-            const size_t at = head.find("<dK0");
-            return Without(Without(head, "<dK0"), "<dk0").insert(at, TagsOf(otherHead, "<dK0") + TagsOf(otherHead, "<dk0"));
-        };
-        const auto wrongCount = [](std::string head) {
-            char& digit = head[head.find('>', head.find("<dK0")) - 1];
-            digit = digit == '9' ? '8' : static_cast<char>(digit + 1);
-            return head;
-        };
+        const auto checksumless = [](const std::string& head) { return WithoutTags(head, "<dC0"); };
+        const auto swapped = [&](const std::string& head) { return convtest::WithPackageOf(head, otherHead); };
         const struct {
             const char* what;
             std::function<std::string(const std::string&)> head;
@@ -533,9 +513,9 @@ TEST_F(ProjectEndToEndTest, AnOriginalThatIsNotTheDocumentsIsSaidAndTheRightOneT
             {"another's original kept", swapped, damaged},
             {"another's original kept, made before checksums",
              [&](const std::string& head) { return checksumless(swapped(head)); }, another},
-            {"no dK line", [](const std::string& head) { return Without(head, "<dK0"); }, damaged},
+            {"no dK line", [](const std::string& head) { return WithoutTags(head, "<dK0"); }, damaged},
             {"a wrong count, made before checksums",
-             [&](const std::string& head) { return checksumless(wrongCount(head)); }, damaged},
+             [&](const std::string& head) { return checksumless(convtest::WithWrongCount(head)); }, damaged},
         };
         for (const auto& c : cases) {
             SCOPED_TRACE(c.what);

@@ -12,6 +12,7 @@
 #include "platform/convert/MdfFormat.h"
 #include "platform/convert/WriteBack.h"
 #include "platform/convert/tests/ConvertTestSupport.h"
+#include "platform/convert/tests/MdfTags.h"
 #include "platform/os/tests/ScratchDir.h"
 
 #include <gtest/gtest.h>
@@ -24,6 +25,10 @@
 
 namespace {
 
+using convtest::TagsOf;
+using convtest::WithoutTags;
+using convtest::WithPackageOf;
+using convtest::WithWrongCount;
 using mdfconv::Document;
 using mdfconv::FileFormat;
 using mdfconv::Paragraph;
@@ -96,36 +101,6 @@ std::string Made(FileFormat format, const std::vector<std::string>& texts) {
     default: break;
     }
     return {};
-}
-
-// The tags of an MDF text that begin with `prefix` ("<dk0"), in order.
-std::string TagsOf(const std::string& mdf, const std::string& prefix) {
-    std::string tags;
-    for (size_t at = mdf.find(prefix); at != std::string::npos; at = mdf.find(prefix, at + 1))
-        tags += mdf.substr(at, mdf.find('>', at) + 1 - at);
-    return tags;
-}
-
-std::string Without(std::string mdf, const std::string& prefix) {
-    for (size_t at = mdf.find(prefix); at != std::string::npos; at = mdf.find(prefix, at))
-        mdf.erase(at, mdf.find('>', at) + 1 - at);
-    return mdf;
-}
-
-// The MDF text with the original kept in `from` in place of its own (its
-// "dK" and "dk" lines; the checksum stays its own).
-std::string WithPackageOf(const std::string& mdf, const std::string& from) {
-    const size_t at = mdf.find("<dK0");
-    std::string out = Without(Without(mdf, "<dK0"), "<dk0");
-    return out.insert(at, TagsOf(from, "<dK0") + TagsOf(from, "<dk0"));
-}
-
-// The MDF text with the byte count of its original one more or less.
-std::string WithWrongCount(std::string mdf) {
-    const size_t at = mdf.find("<dK0");
-    char& digit = mdf[mdf.find('>', at) - 1];
-    digit = digit == '9' ? '8' : static_cast<char>(digit + 1);
-    return mdf;
 }
 
 // The MDF text marked as the source's own text.
@@ -201,7 +176,7 @@ TEST_F(OriginalsTest, AnotherDocumentsOriginalIsRefusedAndTheRightOneTaken) {
         int32_t code;
         Written written;
     };
-    const auto checksumless = [](std::string mdf) { return Without(mdf, "<dC0"); };
+    const auto checksumless = [](std::string mdf) { return WithoutTags(mdf, "<dC0"); };
     const Case cases[] = {
         {"whole", [](const Projects& p) { return p.translated; }, "", MDF_OK, kTranslation},
         {"another's original kept",
@@ -216,22 +191,22 @@ TEST_F(OriginalsTest, AnotherDocumentsOriginalIsRefusedAndTheRightOneTaken) {
         {"another's original kept, no checksum, own on disk",
          [&](const Projects& p) { return AsSource(checksumless(WithPackageOf(p.source, p.other))); }, "own",
          MDF_OK, kSource},
-        {"no dK line", [](const Projects& p) { return Without(p.translated, "<dK0"); }, "", MDF_PACKAGEUNUSABLE,
+        {"no dK line", [](const Projects& p) { return WithoutTags(p.translated, "<dK0"); }, "", MDF_PACKAGEUNUSABLE,
          kNone},
-        {"no dK line, own on disk", [](const Projects& p) { return Without(p.translated, "<dK0"); }, "own", MDF_OK,
+        {"no dK line, own on disk", [](const Projects& p) { return WithoutTags(p.translated, "<dK0"); }, "own", MDF_OK,
          kTranslation},
-        {"no dK line, another on disk", [](const Projects& p) { return Without(p.translated, "<dK0"); }, "other",
+        {"no dK line, another on disk", [](const Projects& p) { return WithoutTags(p.translated, "<dK0"); }, "other",
          MDF_NOTTHEORIGINAL, kNone},
         {"no dK line, no checksum, another on disk, the source",
-         [&](const Projects& p) { return AsSource(checksumless(Without(p.source, "<dK0"))); }, "other",
+         [&](const Projects& p) { return AsSource(checksumless(WithoutTags(p.source, "<dK0"))); }, "other",
          MDF_NOTTHEORIGINAL, kNone},
         {"no dK line, no checksum, own on disk, the source",
-         [&](const Projects& p) { return AsSource(checksumless(Without(p.source, "<dK0"))); }, "own", MDF_OK,
+         [&](const Projects& p) { return AsSource(checksumless(WithoutTags(p.source, "<dK0"))); }, "own", MDF_OK,
          kSource},
-        {"no original at all", [](const Projects& p) { return Without(Without(Without(p.translated, "<dC0"), "<dK0"), "<dk0"); },
+        {"no original at all", [](const Projects& p) { return WithoutTags(WithoutTags(WithoutTags(p.translated, "<dC0"), "<dK0"), "<dk0"); },
          "", MDF_PACKAGEUNUSABLE, kNone},
         {"no original at all, own on disk, the source",
-         [](const Projects& p) { return AsSource(Without(Without(Without(p.source, "<dC0"), "<dK0"), "<dk0")); }, "own",
+         [](const Projects& p) { return AsSource(WithoutTags(WithoutTags(WithoutTags(p.source, "<dC0"), "<dK0"), "<dk0")); }, "own",
          MDF_OK, kSource},
         {"a wrong count", [](const Projects& p) { return WithWrongCount(p.translated); }, "", MDF_PACKAGEUNUSABLE,
          kNone},
