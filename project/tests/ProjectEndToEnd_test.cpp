@@ -650,6 +650,79 @@ TEST_F(ProjectEndToEndTest, APageMadeAnewIsSaidAndAskedBeforeItIsSaved) {
     EXPECT_NE(ReadFile(Path("shifted-es.txt")).find("casa"), std::string::npos);
 }
 
+// A save names only what this document loses in the format written: the
+// empty header and footer groups an RTF file carries, or a page and a Word
+// file without any, are never said to be lost as text or in a page; a
+// header that holds text is, in every format but the document's own.
+TEST_F(ProjectEndToEndTest, ASaveSaysOnlyWhatThisDocumentLoses) {
+    MakeDocx(Path("plain.docx"));
+    std::ofstream(Path("empty-margins.rtf"))
+        << "{\\rtf1\\ansi\\deff0{\\fonttbl{\\f0 Arial;}}{\\header\\pard\\par}{\\footer\\pard\\plain\\par}"
+           "\\pard The house is big.\\par}";
+    std::ofstream(Path("header.rtf"))
+        << "{\\rtf1\\ansi\\deff0{\\fonttbl{\\f0 Arial;}}{\\header\\pard Northwind Books\\par}"
+           "\\pard The house is big.\\par}";
+    std::ofstream(Path("table.rtf"))
+        << "{\\rtf1\\ansi\\deff0{\\fonttbl{\\f0 Arial;}}{\\header\\pard\\par}"
+           "\\trowd\\cellx3000\\pard\\intbl The house is big.\\cell\\row\\pard My brother reads.\\par}";
+    std::ofstream(Path("page.htm")) << "<html><body><p>The house is big.</p></body></html>";
+    const std::string margins = "headers, footers and comments";
+    const struct {
+        const char* file;
+        const char* filter;
+        // What a save as plain text, as a page and as RTF says is kept
+        // only as text; null for no message.
+        const char* text;
+        const char* page;
+        const char* rtf;
+    } cases[] = {
+        {"plain.docx", "Word Document (*.docx)", nullptr, nullptr, nullptr},
+        {"empty-margins.rtf", "Rich Text Format (*.rtf)", nullptr, nullptr, nullptr},
+        {"header.rtf", "Rich Text Format (*.rtf)", margins.c_str(), margins.c_str(), nullptr},
+        {"table.rtf", "Rich Text Format (*.rtf)", "tables", nullptr, nullptr},
+        {"page.htm", "HTML (*.htm)", nullptr, nullptr, nullptr},
+    };
+    uitest::BoxRecorder boxes(sv::ret::kYes);
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.file);
+        CProjectWin* win = OpenSpanishWindow({"Old text. "});
+        ASSERT_NE(win, nullptr);
+        size_t shown = boxes.Boxes().size();
+        m_answers = {{Path(c.file), c.filter}};
+        ASSERT_TRUE(win->ExecuteCommand(cmd::kImportSource));
+        // The question whether the sentences are replaced, and nothing kept
+        // as text.
+        ASSERT_EQ(boxes.Boxes().size(), shown + 1);
+        ASSERT_TRUE(win->ExecuteCommand(cmd::kTranslateDocument));
+        const struct {
+            const char* file;
+            const char* filter;
+            const char* kinds;
+        } saves[] = {
+            {"out.txt", "Text (*.txt)", c.text},
+            {"out.htm", "HTML (*.htm)", c.page},
+            {"out.rtf", "Rich Text Format (*.rtf)", c.rtf},
+        };
+        for (const auto& s : saves) {
+            SCOPED_TRACE(s.file);
+            fs::remove(Path(s.file));
+            shown = boxes.Boxes().size();
+            m_answers = {{Path(s.file), s.filter}};
+            ASSERT_TRUE(win->ExecuteCommand(cmd::kSaveTranslationAs));
+            ASSERT_TRUE(fs::exists(Path(s.file)));
+            std::string said;
+            for (size_t i = shown; i < boxes.Boxes().size(); ++i) said += boxes.Boxes()[i].text + "\n";
+            EXPECT_EQ(said, s.kinds ? std::string("The file was saved, but its format keeps some of the structure "
+                                                  "only as text: ") + s.kinds + ".\n"
+                                    : std::string())
+                << said;
+            // Whatever is said, the text is in the file.
+            EXPECT_NE(ReadFile(Path(s.file)).find("casa"), std::string::npos);
+        }
+        delete win;
+    }
+}
+
 // Characters Windows-1252 has no code for, typed into the source pane (a
 // Greek word) or pasted there (an arrow), are kept as imported ones are:
 // the translation passes them by, the project file keeps them and an
