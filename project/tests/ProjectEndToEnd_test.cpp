@@ -436,7 +436,8 @@ std::string ReplacedAll(std::string text, const std::string& what, const std::st
 }
 
 // The original a project keeps, taken from it (another document's kept in
-// its place, or its header line or checksum gone, or its size wrong), in
+// its place, or a file of another format under its format's name, or its
+// header line or checksum gone, or its size wrong), in
 // each format that writes into its original: Save Translation As says so
 // and offers the original on disk; another file chosen there is refused
 // with nothing saved, and the document's own is taken and gets the
@@ -492,6 +493,27 @@ TEST_F(ProjectEndToEndTest, AnOriginalThatIsNotTheDocumentsIsSaidAndTheRightOneT
         ASSERT_FALSE(otherProject.HasError());
         std::string otherHead;
         (void)WithHead(ReadFile(Path("other.mtp")), [&](const std::string& head) { return otherHead = head; });
+        // The document's own text in a file of another format (a page, or
+        // for a page an RTF file), its kept original put under this
+        // format's name.
+        const std::string foreignExt = ext == ".htm" ? ".rtf" : ".htm";
+        if (foreignExt == ".rtf") {
+            CVmProjectDoc made;
+            made.ImportDocument(CStringDyn(Path("own.htm").c_str()));
+            made.ExportDocument(kTextSource, CStringDyn(Path("own.rtf").c_str()), CStringDyn());
+            ASSERT_FALSE(made.HasError());
+        }
+        CVmProjectDoc foreignProject;
+        foreignProject.ImportDocument(CStringDyn(Path("own" + foreignExt).c_str()));
+        foreignProject.SaveAs(CStringDyn(Path("foreign.mtp").c_str()));
+        ASSERT_FALSE(foreignProject.HasError());
+        std::string foreignHead;
+        (void)WithHead(ReadFile(Path("foreign.mtp")), [&](const std::string& head) { return foreignHead = head; });
+        // The start of a head's dK tag, up to the format it names.
+        const auto label = [](const std::string& head) {
+            const std::string tag = convtest::TagsOf(head, "<dK0s\"");
+            return tag.substr(0, tag.find('"', 6) + 1);
+        };
 
         uitest::BoxRecorder boxes(sv::ret::kYes);
         CProjectWin* win = OpenSpanishWindow({"Old text. "});
@@ -516,6 +538,13 @@ TEST_F(ProjectEndToEndTest, AnOriginalThatIsNotTheDocumentsIsSaidAndTheRightOneT
             {"no dK line", [](const std::string& head) { return WithoutTags(head, "<dK0"); }, damaged},
             {"a wrong count, made before checksums",
              [&](const std::string& head) { return checksumless(convtest::WithWrongCount(head)); }, damaged},
+            {"another format's file kept, made before checksums",
+             [&](const std::string& head) {
+                 std::string foreign = foreignHead;
+                 foreign.replace(foreign.find(label(foreignHead)), label(foreignHead).size(), label(head));
+                 return checksumless(convtest::WithPackageOf(head, foreign));
+             },
+             damaged},
         };
         for (const auto& c : cases) {
             SCOPED_TRACE(c.what);
