@@ -167,6 +167,77 @@ TEST_F(DocumentPhrasesTest, EnglishToPortuguese) {
     });
 }
 
+// A document's own words (a table, a figure, the summary of a paper, the
+// present time, a bullet) take the document's sense only where the context
+// is a document's: with their number, with rows, alone as a heading, at the
+// end of a period; elsewhere they keep their everyday sense.
+TEST_F(DocumentPhrasesTest, DocumentSensesOnlyInADocumentsContext) {
+    Check(kEnglish, kSpanish, {
+        {"Put the cup on the table.", "Ponga la taza en la mesa."},
+        {"There are two tables at the restaurant.", "Hay dos mesas en el restaurante."},
+        {"Table 2", "Tabla 2"},
+        {"The table has three rows.", "La tabla tiene tres filas."},
+        {"Abstract art", "Arte abstracto"},
+        {"This idea is too abstract.", "Esta idea es demasiado abstracta."},
+        {"Abstract", "Resumen"},
+        {"The sales figures are good.", "Las cifras de ventas son buenas."},
+        {"Figure 3", "Figura 3"},
+        {"I bought a present for my mother.", "Compr\xC3\xA9 un regalo para mi madre."},
+        {"2010 - present", "2010 - actualidad"},
+        {"Bullet points", "Vi\xC3\xB1""etas"},
+    });
+    Check(kEnglish, kFrench, {
+        {"Put the cup on the table.", "Mettez la tasse sur la table."},
+        {"There are two tables at the restaurant.", "Il y a deux tables au restaurant."},
+        {"Table 2", "Tableau 2"},
+        {"The table has three rows.", "Le tableau a trois lignes."},
+        {"Abstract art", "Art abstrait"},
+        {"This idea is too abstract.", "Cette id\xC3\xA9""e est trop abstraite."},
+        {"Abstract", "R\xC3\xA9sum\xC3\xA9"},
+        {"The sales figures are good.", "Les chiffres de vente sont bons."},
+        {"Figure 3", "Figure 3"},
+        {"I bought a present for my mother.", "J'ai achet\xC3\xA9 un cadeau pour ma m\xC3\xA8re."},
+        {"2010 - present", "2010 - pr\xC3\xA9sent"},
+        {"Bullet points", "Les puces"},
+    });
+    Check(kEnglish, kGerman, {
+        {"Put the cup on the table.", "Stellen Sie die Tasse auf dem Tisch."},
+        {"There are two tables at the restaurant.", "Es gibt zwei Tische am Restaurant."},
+        {"Table 2", "Tabelle 2"},
+        {"The table has three rows.", "Die Tabelle hat drei Zeilen."},
+        {"Abstract art", "Abstrakte Kunst"},
+        {"This idea is too abstract.", "Diese Idee ist zu abstrakt."},
+        {"Abstract", "Kurzfassung"},
+        {"Figure 3", "Abbildung 3"},
+        {"I bought a present for my mother.", "Ich kaufte ein Geschenk f\xC3\xBCr meine Mutter."},
+        {"Bullet points", "Aufz\xC3\xA4hlungspunkte"},
+    });
+    Check(kEnglish, kItalian, {
+        {"Put the cup on the table.", "Mettere la tazza sul tavolo."},
+        {"There are two tables at the restaurant.", "Ci sono due tavoli al ristorante."},
+        {"Table 2", "Tabella 2"},
+        {"The table has three rows.", "La tabella ha tre righe."},
+        {"Abstract art", "Arte astratta"},
+        {"This idea is too abstract.", "Questa idea \xC3\xA8 troppo astratta."},
+        {"Abstract", "Riassunto"},
+        {"The sales figures are good.", "Le cifre di vendita sono buone."},
+        {"Figure 3", "Figura 3"},
+        {"2010 - present", "2010 - presente"},
+        {"Bullet points", "Punti elenco"},
+    });
+    Check(kEnglish, kPortuguese, {
+        {"Put the cup on the table.", "Ponha a x\xC3\xAD""cara na mesa."},
+        {"Table 2", "Tabela 2"},
+        {"The table has three rows.", "A tabela tem tr\xC3\xAAs linhas."},
+        {"Abstract art", "Arte abstrata"},
+        {"Abstract", "Resumo"},
+        {"The sales figures are good.", "Os n\xC3\xBAmeros de vendas s\xC3\xA3o bons."},
+        {"Figure 3", "Figura 3"},
+        {"I bought a present for my mother.", "Eu comprei um presente para minha m\xC3\xA3""e."},
+        {"Bullet points", "Marcadores"},
+    });
+}
+
 TEST_F(DocumentPhrasesTest, SpanishToEnglish) {
     Check(kSpanish, kEnglish, {
         {"Resumen", "Summary"},
