@@ -119,9 +119,11 @@ CNodeWord CWordAnalyzer::BuildNodeWord(CPhraseReadingList* phrases) {
             added = true;
             continue;
         }
-        // A phrase reading goes to the phrase list, not to the word.
+        // A phrase reading goes to the phrase list, not to the word; a verb
+        // of several words too ("log in", "iniciar sesi\xF3n"), which the
+        // phrase stage joins only where no object follows it.
         const uint8_t own = m_scratch.WordPofS(i, false);
-        if (own == kPofSVerb || own == kPofSPhrase || !phrases) continue;
+        if (own == kPofSPhrase || !phrases) continue;
         CDictWordHandle reading = *m_scratch.WordAt(i);
         // "note:inflection", built in one block.
         const CStringDyn note = reading.DictNote();
@@ -132,7 +134,9 @@ CNodeWord CWordAnalyzer::BuildNodeWord(CPhraseReadingList* phrases) {
         pattern.AppendChar(':');
         pattern.Append(inflection);
         const CStringDyn root = m_scratch.WordRoot(i);
-        const uint8_t pofs = m_scratch.WordPofS(i, true);
+        // A verb's pattern keeps its part of speech: its verb may stand in
+        // any of its forms ("inicie sesi\xF3n", "logged in").
+        const uint8_t pofs = own == kPofSVerb ? own : m_scratch.WordPofS(i, true);
         const uint8_t formCode = m_scratch.WordFormCode(i);
         CStringDyn text = phrases->LeftText(m_source, root, pofs, formCode, pattern);
         text.TrimLeft(' ');

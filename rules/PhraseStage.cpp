@@ -15,6 +15,7 @@
 #include "core/Status.h"
 #include "lang/LangFormTable.h"
 #include "lang/LanguageTable.h"
+#include "lang/PofSTable.h"
 #include "model/LiteralWordHandle.h"
 #include "model/NodeFactory.h"
 #include "model/NodeWord.h"
@@ -129,6 +130,7 @@ public:
     }
 
     bool Malformed() const { return m_malformed; }
+    bool IsVerb() const { return m_record.Word().GetLexWord(CNodeRef()).PofS() == kPofSVerb; }
     uint16_t Count() const { return m_count; }
     // Token k (from 1), read when first asked for; null when it, or one
     // before it, cannot be read.
@@ -149,6 +151,27 @@ private:
     uint16_t m_count = 0;
     std::vector<TToken> m_left; // the tokens read so far
 };
+
+// Whether the node after the words of a verb of several words lets them
+// stand as that verb: the end, a mark, or a word that opens no noun phrase
+// ("log in to ...", "sign in.", "iniciar sesi\xF3n con ..."). Before a noun
+// phrase the particle may be a preposition of its own ("come in the
+// morning", "come from that file"), so the words stay apart there; before
+// a verb they are left to the rules of verb groups ("have to go"). A
+// preposition or a conjunction that can be a noun too is taken as what it
+// mostly is.
+bool EndsVerbPhrase(const CNodeHandle& next) {
+    if (next.NodeType() != kNodeWord)
+        return true;
+    const auto can = [&](uint8_t pofs) { return next.TestAny(CNodeRef(), TAttrQuery(kTestPofS, pofs, CAttrValue())); };
+    for (const uint8_t pofs : {kPofSArticle, kPofSDemonstrative, kPofSPossessiveAdjective, kPofSPersonalPronoun,
+                               kPofSQuantifier})
+        if (can(pofs))
+            return false;
+    if (can(kPofSPreposition) || can(kPofSConjunction))
+        return true;
+    return !can(kPofSNoun) && !can(kPofSPronoun) && !can(kPofSAdjective) && !can(kPofSVerb);
+}
 
 // Tries the record on the words after the anchor.
 TMatch TryRecord(const CTreeCursor& anchor, TPattern& pattern) {
@@ -177,7 +200,9 @@ TMatch TryRecord(const CTreeCursor& anchor, TPattern& pattern) {
             break;
         ++k;
     }
-    return count != 0 && k == count + 1 ? TMatch::kMatched : TMatch::kNone;
+    if (count == 0 || k != count + 1)
+        return TMatch::kNone;
+    return !pattern.IsVerb() || EndsVerbPhrase(probe.Current()) ? TMatch::kMatched : TMatch::kNone;
 }
 
 // Replaces the matched words after the anchor node by one word node made

@@ -184,11 +184,14 @@ TEST(WordAnalyzerTest, PhraseReadingsGoToThePhraseList) {
     CLookupFixture english(1000, 1001, kEnglish);
     CPhraseListDouble phrases;
     const CNodeWord kick = english->LookupWord(CStringDyn("kick"), 0, &phrases);
-    // The plain reading is the word's only candidate; the verb phrase is
-    // never a phrase record.
+    // The plain reading is the word's only candidate; each phrase reading
+    // is a phrase record, a verb's with the part of speech of a verb, so
+    // that its verb may stand in any of its forms.
     EXPECT_EQ(Describe(kick), "Word(Unknown((kick, patada), 0)) L=kick");
-    ASSERT_EQ(phrases.records.size(), 1u);
+    ASSERT_EQ(phrases.records.size(), 2u);
     EXPECT_EQ(phrases.records[0],
+              "kick/3 kick the bucket:estirar la pata Word(Unknown((kick, estirar la pata), 0))");
+    EXPECT_EQ(phrases.records[1],
               "kick/11 kick up a fuss:dar la lata Word(Unknown((kick, dar la lata), 0))");
     // The scratch entry now shows the phrase as the reading's root.
     EXPECT_EQ(S(english->ScratchEntry().WordRoot(2)), "kick up a fuss");
@@ -196,7 +199,7 @@ TEST(WordAnalyzerTest, PhraseReadingsGoToThePhraseList) {
     // A word whose only reading is a phrase is a literal of its key text.
     const CNodeWord by = english->LookupWord(CStringDyn("by"), 0, &phrases);
     EXPECT_EQ(Describe(by), "Word(Unknown((by, by), 0)) L=by");
-    EXPECT_EQ(phrases.records.size(), 2u);
+    EXPECT_EQ(phrases.records.size(), 3u);
     // Without a list the phrases are ignored.
     EXPECT_EQ(Describe(english->LookupWord(CStringDyn("kick"), 0,
                                            static_cast<CPhraseReadingList*>(nullptr))),

@@ -60,7 +60,7 @@ TEST_F(DocumentPhrasesTest, EnglishToSpanish) {
         {"Work experience", "Experiencia laboral"},
         {"We look forward to hearing from you.", "Quedamos a la espera de sus noticias."},
         {"Dear Madam,", "Estimada se\xC3\xB1ora,"},
-        {"Install the package", "Instale el paquete"},
+        {"Install the package", "Instalar el paquete"},
         {"The table shows the results.", "La tabla muestra los resultados."},
     });
 }
@@ -84,7 +84,7 @@ TEST_F(DocumentPhrasesTest, EnglishToFrench) {
         {"Work experience", "Exp\xC3\xA9rience professionnelle"},
         {"We look forward to hearing from you.", "Nous attendons votre r\xC3\xA9ponse."},
         {"Dear Madam,", "Madame,"},
-        {"Install the package", "Installez le paquet"},
+        {"Install the package", "Installer le paquet"},
         {"The table shows the results.", "Le tableau montre les r\xC3\xA9sultats."},
     });
 }
@@ -109,7 +109,7 @@ TEST_F(DocumentPhrasesTest, EnglishToGerman) {
         {"Work experience", "Berufserfahrung"},
         {"We look forward to hearing from you.", "Wir freuen uns auf Ihre Antwort."},
         {"Dear Madam,", "Sehr geehrte Frau,"},
-        {"Install the package", "Installieren Sie das Paket"},
+        {"Install the package", "Das Paket installieren"},
         {"The table shows the results.", "Die Tabelle zeigt die Ergebnisse."},
     });
 }
@@ -162,7 +162,7 @@ TEST_F(DocumentPhrasesTest, EnglishToPortuguese) {
         {"Work experience", "Experi\xC3\xAAncia profissional"},
         {"We look forward to hearing from you.", "Aguardamos o seu retorno."},
         {"Dear Madam,", "Prezada senhora,"},
-        {"Install the package", "Instale o pacote"},
+        {"Install the package", "Instalar o pacote"},
         {"The table shows the results.", "A tabela mostra os resultados."},
     });
 }
@@ -236,6 +236,74 @@ TEST_F(DocumentPhrasesTest, DocumentSensesOnlyInADocumentsContext) {
         {"I bought a present for my mother.", "Eu comprei um presente para minha m\xC3\xA3""e."},
         {"Bullet points", "Marcadores"},
     });
+}
+
+// A heading or a label that is a verb and its object is an order, written
+// as the target's labels write orders: the infinitive in Spanish, French,
+// Italian and Portuguese, the object and the infinitive in German, the
+// verb first in English. A verb of several words is one ("Sign in"); a
+// word that is no plain verb before a noun still makes a compound
+// ("Lodging Type"), and a list of what a search found is no order.
+TEST_F(DocumentPhrasesTest, LabelsThatAreOrders) {
+    Check(kEnglish, kSpanish, {
+        {"Check spelling", "Comprobar ortograf\xC3\xAD""a"},
+        {"Change password", "Cambiar contrase\xC3\xB1""a"},
+        {"Contact Owner", "Contactar due\xC3\xB1o"},
+        {"Sign in", "Iniciar sesi\xC3\xB3n"},
+        {"Save the file", "Guardar el archivo"},
+        {"Lodging Type", "Tipo de alojamiento"},
+        {"Search results", "Resultados de la b\xC3\xBAsqueda"},
+        {"Sleeps: 4", "Capacidad: 4"},
+        {"Sign in with your account.", "Inicie sesi\xC3\xB3n con su cuenta."},
+    });
+    Check(kEnglish, kFrench, {
+        {"Check spelling", "V\xC3\xA9rifier orthographe"},
+        {"Change password", "Changer mot de passe"},
+        {"Contact Owner", "Contacter propri\xC3\xA9taire"},
+        {"Save the file", "Enregistrer le fichier"},
+        {"Sleeps: 4", "Couchages: 4"},
+    });
+    Check(kEnglish, kGerman, {
+        {"Check spelling", "Rechtschreibung pr\xC3\xBC""fen"},
+        {"Change password", "Kennwort \xC3\xA4ndern"},
+        {"Contact Owner", "Eigent\xC3\xBCmer kontaktieren"},
+        {"Sign in", "Anmelden"},
+        {"Save the file", "Die Datei speichern"},
+        {"Add a new user", "Einen neuen Benutzer hinzuf\xC3\xBCgen"},
+        {"Search results", "Suchergebnisse"},
+    });
+    Check(kEnglish, kItalian, {
+        {"Check spelling", "Controllare ortografia"},
+        {"Change password", "Cambiare password"},
+        {"Sign in", "Accedere"},
+        {"Save the file", "Salvare il file"},
+        {"Search results", "Risultati della ricerca"},
+    });
+    Check(kEnglish, kPortuguese, {
+        {"Check spelling", "Verificar ortografia"},
+        {"Contact Owner", "Contatar dono"},
+        {"Sign in", "Iniciar sess\xC3\xA3o"},
+        {"Save the file", "Salvar o arquivo"},
+        {"Lodging Type", "Tipo de alojamento"},
+    });
+    Check(kGerman, kEnglish, {
+        {"Datei speichern", "Save file"},
+        {"Neues Fenster \xC3\xB6""ffnen", "Open new window"},
+        {"Kompilieren und Installieren", "Compiling and installing"},
+    });
+    Check(kGerman, kFrench, {
+        {"Datei speichern", "Enregistrer fichier"},
+        {"Passwort \xC3\xA4ndern", "Changer mot de passe"},
+    });
+    Check(kFrench, kGerman, {
+        {"Enregistrer le fichier", "Die Datei speichern"},
+        {"Ajouter un utilisateur", "Einen Benutzer hinzuf\xC3\xBCgen"},
+    });
+    Check(kSpanish, kEnglish, {
+        {"Iniciar sesi\xC3\xB3n", "Log in"},
+        {"Cambiar contrase\xC3\xB1""a", "Change password"},
+    });
+    Check(kItalian, kEnglish, {{"Salva il file", "Save the file"}});
 }
 
 TEST_F(DocumentPhrasesTest, SpanishToEnglish) {

@@ -234,6 +234,37 @@ TEST(PhraseStageTest, MatchedWordsBecomeOneWord) {
     }
 }
 
+// A verb of several words ("log in", "iniciar sesi\xF3n") is joined only
+// where no noun phrase or verb follows it: before one its particle may be a
+// preposition of its own ("come in the morning") or the rules of verb
+// groups need its words ("have to go"). Other phrases are not held back.
+TEST(PhraseStageTest, AVerbOfSeveralWordsStandsWhereNoObjectFollows) {
+    const TStageCase cases[] = {
+        {"at the end", "log in", {{"log in:iniciar", "log in", kPofSVerb}}, "<s> | log in | <e>"},
+        {"before a mark", "log in , then/5", {{"log in:iniciar", "log in", kPofSVerb}},
+         "<s> | log in | ',' | then | <e>"},
+        {"before a preposition", "log in to/6 it/14", {{"log in:iniciar", "log in", kPofSVerb}},
+         "<s> | log in | to | it | <e>"},
+        {"before an adverb", "log in now/5", {{"log in:iniciar", "log in", kPofSVerb}},
+         "<s> | log in | now | <e>"},
+        {"not before an article", "come in the/9 morning", {{"come in:entrar", "come in", kPofSVerb}},
+         nullptr},
+        {"not before a demonstrative", "come from that/8 file", {{"come from:venir", "come from", kPofSVerb}},
+         nullptr},
+        {"not before a noun", "come in time", {{"come in:entrar", "come in", kPofSVerb}}, nullptr},
+        {"not before a verb", "have to/6 go/3", {{"have to:tener que", "have to", kPofSVerb}}, nullptr},
+        {"a phrase of another part of speech before an article", "in order to/6 the/9 end",
+         {{"in order:x", "in order"}}, "<s> | in order | to | the | end | <e>"},
+    };
+    for (const TStageCase& c : cases) {
+        SCOPED_TRACE(c.what);
+        const CNodeHandle root = Sentence(c.sentence);
+        const std::string before = Form(root);
+        EXPECT_TRUE(RunPhraseStage(root, Patterns(c.patterns), LangEnglish));
+        EXPECT_EQ(Form(root), c.after != nullptr ? c.after : before);
+    }
+}
+
 TEST(PhraseStageTest, TheTildeIsTheRecordsKey) {
     const CNodeHandle root = Sentence("kick the bucket");
     CScanTokenList list;
