@@ -173,6 +173,35 @@ bool EndsVerbPhrase(const CNodeHandle& next) {
     return !can(kPofSNoun) && !can(kPofSPronoun) && !can(kPofSAdjective) && !can(kPofSVerb);
 }
 
+bool CanBe(const CNodeHandle& node, uint8_t pofs) {
+    return node.TestAny(CNodeRef(), TAttrQuery(kTestPofS, pofs, CAttrValue()));
+}
+
+// Whether the words of a verb of several words after the anchor stand as
+// that verb. After an article or another determiner a word that can be a
+// noun, or a participle, is a noun ("la prise en charge", "la mise \xE0
+// jour"), not the verb ("prendre en charge"); so is one after a
+// preposition unless it can be an infinitive ("un miroir de prise en
+// charge"; but "to log in"). Then the words after them decide
+// (EndsVerbPhrase).
+bool StandsAsVerbPhrase(const CNodeHandle& anchor, uint16_t count) {
+    constexpr int32_t kPastParticiple = 20, kInfinitive = 23;
+    const auto form = [](const CNodeHandle& node, int32_t code) {
+        return node.TestAny(CNodeRef(), TAttrQuery(kTestFormOfPofS, kPofSVerb, CAttrValue(code)));
+    };
+    const CNodeHandle head = anchor.NextSibling();
+    if (anchor.NodeType() == kNodeWord && (CanBe(head, kPofSNoun) || form(head, kPastParticiple))) {
+        if (CanBe(anchor, kPofSArticle) || CanBe(anchor, kPofSDemonstrative) ||
+            CanBe(anchor, kPofSPossessiveAdjective))
+            return false;
+        if (CanBe(anchor, kPofSPreposition) && !form(head, kInfinitive))
+            return false;
+    }
+    CNodeHandle last = head;
+    for (uint16_t i = 1; i < count; ++i) last = last.NextSibling();
+    return EndsVerbPhrase(last.NextSibling());
+}
+
 // Tries the record on the words after the anchor.
 TMatch TryRecord(const CTreeCursor& anchor, TPattern& pattern) {
     CTreeCursor probe = anchor;
@@ -202,7 +231,7 @@ TMatch TryRecord(const CTreeCursor& anchor, TPattern& pattern) {
     }
     if (count == 0 || k != count + 1)
         return TMatch::kNone;
-    return !pattern.IsVerb() || EndsVerbPhrase(probe.Current()) ? TMatch::kMatched : TMatch::kNone;
+    return !pattern.IsVerb() || StandsAsVerbPhrase(anchor.Current(), count) ? TMatch::kMatched : TMatch::kNone;
 }
 
 // Replaces the matched words after the anchor node by one word node made

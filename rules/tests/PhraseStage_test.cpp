@@ -253,6 +253,10 @@ TEST(PhraseStageTest, AVerbOfSeveralWordsStandsWhereNoObjectFollows) {
          nullptr},
         {"not before a noun", "come in time", {{"come in:entrar", "come in", kPofSVerb}}, nullptr},
         {"not before a verb", "have to/6 go/3", {{"have to:tener que", "have to", kPofSVerb}}, nullptr},
+        {"not a noun after an article", "the/9 sign in/6 here/5", {{"sign in:iniciar", "sign in", kPofSVerb}},
+         nullptr},
+        {"not a noun after a preposition", "of/6 sign in/6 here/5", {{"sign in:iniciar", "sign in", kPofSVerb}},
+         nullptr},
         {"a phrase of another part of speech before an article", "in order to/6 the/9 end",
          {{"in order:x", "in order"}}, "<s> | in order | to | the | end | <e>"},
     };
