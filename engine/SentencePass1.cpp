@@ -183,6 +183,22 @@ bool IsHyphenatedName(const CStringDyn& token) {
     return hyphen;
 }
 
+// A file's name with its extension ("report.txt", "notes.md"): letters,
+// digits, hyphens and underscores, a dot, one to four letters or digits.
+bool IsFileName(const CStringDyn& token) {
+    const uint16_t n = token.Length();
+    uint16_t dot = n;
+    for (uint16_t i = 0; i < n; ++i)
+        if (token[i] == '.') dot = i;
+    if (dot == 0 || dot + 1 >= n || n - dot - 1 > 4) return false;
+    for (uint16_t i = 0; i < n; ++i) {
+        const char c = token[i];
+        const bool ascii = (c >= 'a' && c <= 'z') || (c >= 'A' && c <= 'Z') || (c >= '0' && c <= '9');
+        if (!ascii && i != dot && !(i < dot && (c == '-' || c == '_' || c == '.'))) return false;
+    }
+    return true;
+}
+
 bool IsSmallAsciiWord(const CStringDyn& token) {
     if (token.IsEmpty()) return false;
     for (uint16_t i = 0; i < token.Length(); ++i)
@@ -375,19 +391,33 @@ private:
     }
 
     // A command line in prose is one piece kept as written: a word in small
-    // letters before an option opens one, with the options, an argument
-    // after each and a pipe to a further command ("man -k printf", "man -t
-    // bash | lpr -Pps"); so does a program's name joined by hyphens with
-    // its command (a verb) after the verb that opens the sentence ("Run
-    // apt-get clean to ..."). Elsewhere the word after such a name is an
-    // ordinary word ("the debian-reference package", "Install non-free
+    // letters before an option opens one, at the sentence's start or after
+    // a pipe, or anywhere when no dictionary holds it ("print it with lpr
+    // -P office report.txt"), with the options, an argument after each, the
+    // files after them and a pipe to a further command ("man -k printf",
+    // "man -t bash | lpr -Pps"); so does a program's name joined by hyphens
+    // with its command (a verb) after the verb that opens the sentence, and
+    // the words no dictionary holds after them ("Run apt-get install vim",
+    // "Run apt-get clean to ..."). A name of known words joined by hyphens
+    // is such a program's name only with such a word, an option or the
+    // sentence's end after its command. Elsewhere the word after such a name
+    // is an ordinary word ("the debian-reference package", "Install non-free
     // firmware"), and so is a verb of the sentence after it ("Running
     // apt-get updates the lists").
     void CommandLines(TPassOneTokens& t) const {
+        const auto isKnown = Known();
         const auto isOption = [&](size_t k) {
             return k < t.Count() && t.classes[k] == kTokenVerbatim && t.texts[k].Length() > 1 && t.texts[k][0] == '-';
         };
         const auto isArgument = [&](size_t k) { return k < t.Count() && t.words[k] && IsSmallAsciiWord(t.texts[k]); };
+        // A file, a path or a word no dictionary holds after a command.
+        const auto isOperand = [&](size_t k) {
+            return k < t.Count() && ((t.classes[k] == kTokenVerbatim && !isOption(k) && !t.names[k]) ||
+                                     (t.words[k] && IsFileName(t.texts[k])) || (isArgument(k) && !isKnown(t.texts[k])));
+        };
+        const auto endsSentence = [&](size_t k) {
+            return k >= t.Count() || (t.classes[k] == kTokenPunctuation && (t.texts[k] == "." || t.texts[k] == "!"));
+        };
         const auto keepCommand = [&](size_t head, size_t end) {
             for (size_t k = head + 1; k < end; ++k) {
                 t.texts[head] = t.texts[head] + " " + t.texts[k];
@@ -395,24 +425,54 @@ private:
             }
             t.classes[head] = kTokenVerbatim, t.words[head] = false, t.names[head] = true;
         };
+        // Inside a sentence an option's argument is no word of the sentence
+        // around the command: no verb, adjective, adverb, preposition,
+        // conjunction, article or pronoun ("if adduser --system is used",
+        // "grep -E or grep -F"), nor the noun a command before it qualifies
+        // ("the dpkg --debug option"); and a word no dictionary holds after a
+        // noun qualifies it rather than opening a command ("l'argomento
+        // opzionale -g").
+        const auto isWordOfTheSentence = [&](size_t k) {
+            for (const uint8_t pofs : {kPofSVerb, kPofSAdjective, kPofSAdverb, kPofSPreposition, kPofSConjunction,
+                                       kPofSArticle, kPofSPersonalPronoun})
+                if (m_analyzer.IsKnown(t.texts[k], 0, pofs)) return true;
+            return false;
+        };
+        const auto afterNoun = [&](size_t k) {
+            return k > 0 && t.words[k - 1] && m_analyzer.IsKnown(t.texts[k - 1], 0, kPofSNoun) &&
+                   !isWordOfTheSentence(k - 1);
+        };
+        const auto afterDeterminer = [&](size_t k) {
+            return k > 0 && (m_analyzer.IsKnown(t.texts[k - 1], 0, kPofSArticle) ||
+                             m_analyzer.IsKnown(t.texts[k - 1], 0, kPofSDemonstrative));
+        };
         for (size_t i = 0; i < t.Count(); ++i) {
             if (!isArgument(i)) continue;
-            if (isOption(i + 1) && (i == 0 || t.texts[i - 1] == "|")) {
+            const bool opens = i == 0 || t.texts[i - 1] == "|";
+            if (isOption(i + 1) && (opens || (!isKnown(t.texts[i]) && !afterNoun(i)))) {
+                const bool arguments = opens || !afterDeterminer(i);
                 size_t end = i + 1;
                 while (isOption(end)) {
                     ++end;
-                    if (isArgument(end)) ++end;
+                    if (isArgument(end) && (opens || (arguments && !isWordOfTheSentence(end)))) ++end;
                     if (end + 2 < t.Count() && t.texts[end] == "|" && isArgument(end + 1) && isOption(end + 2))
                         end += 2;
                 }
+                while (end < t.Count() && !isArgument(end) && isOperand(end)) ++end;
                 keepCommand(i, end);
                 i = end - 1;
                 continue;
             }
             if (i == 2 && t.words[0] && m_analyzer.IsKnown(t.texts[0], 1, kPofSVerb) && IsHyphenatedName(t.texts[1]) &&
-                IsNameWithHyphens(t.texts[1], Known()) && m_analyzer.IsKnown(t.texts[i], 0, kPofSVerb) &&
-                !EndsInOneOf(t.texts[i], m_source.thirdPersonEndings))
-                keepCommand(1, 3);
+                (IsNameWithHyphens(t.texts[1], isKnown) ||
+                 ((m_source.compoundsByLastPart || !isKnown(t.texts[1])) &&
+                  (isOperand(i + 1) || isOption(i + 1) || endsSentence(i + 1)))) &&
+                m_analyzer.IsKnown(t.texts[i], 0, kPofSVerb) && !EndsInOneOf(t.texts[i], m_source.thirdPersonEndings)) {
+                size_t end = 3;
+                while (isOperand(end) || isOption(end)) ++end;
+                keepCommand(1, end);
+                i = end - 1;
+            }
         }
     }
 

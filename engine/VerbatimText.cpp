@@ -398,8 +398,9 @@ uint16_t QuotedValueEnd(const CScan& scan, uint16_t i, uint16_t n) {
 // A field instruction written out in text: a name in capitals, then
 // switches (a backslash and one letter or sign, each with an optional
 // quoted value) and quoted values ('TOC \o "3-3" \h \z', 'HYPERLINK
-// "page.html" \l "top"'). Its end, or i when the text at i is none: it
-// holds one switch at least.
+// "page.html" \l "top"'), parted by spaces or by no-break spaces, as
+// guides write them to keep an instruction on one line. Its end, or i when
+// the text at i is none: it holds one switch at least.
 uint16_t FieldInstructionEnd(const CScan& scan, uint16_t i, uint16_t n) {
     uint16_t at = i;
     while (at < n && scan.At(at) >= 'A' && scan.At(at) <= 'Z') ++at;
@@ -408,7 +409,7 @@ uint16_t FieldInstructionEnd(const CScan& scan, uint16_t i, uint16_t n) {
     bool switches = false;
     for (;;) {
         uint16_t j = end;
-        while (j < n && scan.At(j) == ' ') ++j;
+        while (j < n && (scan.At(j) == ' ' || scan.At(j) == 0xA0)) ++j;
         if (j == end) break;
         if (scan.At(j) == '\\' && (IsAsciiLetter(scan.At(uint16_t(j + 1))) || scan.At(uint16_t(j + 1)) == '*' ||
                                      scan.At(uint16_t(j + 1)) == '#' || scan.At(uint16_t(j + 1)) == '@')) {

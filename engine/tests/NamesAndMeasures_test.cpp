@@ -51,6 +51,8 @@ TEST_F(NamesAndMeasuresTest, WrittenAlikeInEveryDirection) {
         "Joe Bloggs",
         "de | es | fr | it | pt | pt_BR",
         "TOC \\o \"3-3\" \\h \\z",
+        // The same with no-break spaces, as a guide writes it.
+        "TOC\xC2\xA0\\o\xC2\xA0\"3-3\"\xC2\xA0\\h\xC2\xA0\\z\xC2\xA0\\t\xC2\xA0\"Heading 1,1\"",
         "man -k printf",
         "man -t bash | lpr -Pps",
         "210 mm x 297 mm",
@@ -72,9 +74,17 @@ TEST_F(NamesAndMeasuresTest, EnglishIntoTheOthers) {
         {kEnglish, kSpanish, "Install MS Office on the computer.", "Instale MS Office en el ordenador."},
         {kEnglish, kSpanish, "We use GNU Emacs every day.", "Usamos GNU Emacs todos los d\xC3\xAD" "as."},
         {kEnglish, kPortuguese, "She lives at 12 Baker Street.", "Ela vive em 12 Baker Street."},
-        // A program's command stays with it.
+        // A program's command stays with it, and so do the words no
+        // dictionary holds after it; a command line inside a sentence stays
+        // whole, with its options, their arguments and its files.
         {kEnglish, kSpanish, "Run apt-get clean to free disk space.",
          "Corra apt-get clean para liberar espacio en disco."},
+        {kEnglish, kSpanish, "Run apt-get install vim.", "Corra apt-get install vim."},
+        {kEnglish, kGerman, "Run apt-get install vim.", "Laufen Sie apt-get install vim."},
+        {kEnglish, kSpanish, "Print it with lpr -P office report.txt.", "Impr\xC3\xADmalo con lpr -P office report.txt."},
+        {kEnglish, kPortuguese, "Print it with lpr -P office report.txt.", "O imprima com lpr -P office report.txt."},
+        {kEnglish, kSpanish, "Then grep -E or grep -F is used.", "Entonces grep -E o grep -F es usado."},
+        {kEnglish, kFrench, "It is shown by ls -l in a terminal.", "Il est montr\xC3\xA9 par ls -l dans un terminal."},
         {kEnglish, kGerman, "Manual pages: de, es, fr and it", "Handbuch Seiten: de, es, fr und it"},
         // Names the dictionaries hold take their translation.
         {kEnglish, kFrench, "Members of the United Nations", "Les membres des Nations Unies"},

@@ -433,10 +433,10 @@ TEST_F(OtherDirectionsTest, SentencesTranslate) {
         {kFrench, kEnglish, "Il ouvre le fichier \xC3\xA0 l'aide de ce programme.", "He opens the file with this program."},
         {kFrench, kEnglish, "T\xC3\xA9l\xC3\xA9""chargez les paquets \xC3\xA0 l'avance.", "Download the packages in advance."},
         {kFrench, kEnglish, "Ils ont leur propre maison.", "They have their own house."},
-        // A command word and its option keep their order; "tout le",
+        // A command line stays whole and in order; "tout le",
         // "meme si", "par l'intermediaire de", pronominal verbs
         // with an English verb of their own.
-        {kFrench, kEnglish, "La commande \xC2\xAB ls -l \xC2\xBB est utile.", "The command \"[ls] -l\" is useful."},
+        {kFrench, kEnglish, "La commande \xC2\xAB ls -l \xC2\xBB est utile.", "The command \"ls -l\" is useful."},
         {kFrench, kEnglish, "Effacez tout le contenu du disque.", "Delete all the content of the disk."},
         {kFrench, kEnglish, "M\xC3\xAAme s'ils sont petits, ils mangent.", "Even if they are small, they eat."},
         {kFrench, kEnglish, "Il ajuste l'heure par l'interm\xC3\xA9""diaire du r\xC3\xA9seau.", "He adjusts the hour via the network."},

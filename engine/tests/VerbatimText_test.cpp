@@ -492,6 +492,11 @@ TEST(VerbatimText, FieldInstructionsWithSwitches) {
     EXPECT_EQ(Marked("Insert TOC \\o \"1-3\" \\h here.", false), "Insert [TOC \\o \"1-3\" \\h] here.");
     EXPECT_EQ(Marked("HYPERLINK \"page.html\" \\l \"top\"", false), "[HYPERLINK \"page.html\" \\l \"top\"]");
     EXPECT_EQ(Marked("<b1>TOC \\o \"3-3\" \\z<b0>", true), "<b1>[TOC \\o \"3-3\" \\z]<b0>");
+    // No-break spaces between the switches, as guides write them to keep an
+    // instruction on one line, or mixed with spaces.
+    EXPECT_EQ(Marked("TOC\xA0\\o\xA0\"3-3\"\xA0\\h\xA0\\z\xA0\\t\xA0\"Heading 1,1\"", false),
+              "[TOC\xA0\\o\xA0\"3-3\"\xA0\\h\xA0\\z\xA0\\t\xA0\"Heading 1,1\"]");
+    EXPECT_EQ(Marked("Insert TOC\xA0\\o \"1-3\"\xA0\\h here.", false), "Insert [TOC\xA0\\o \"1-3\"\xA0\\h] here.");
     // Capitals without a switch, or a backslash before a word, are none.
     EXPECT_EQ(Marked("NOTE \"this\" here", false), "NOTE \"this\" here");
     EXPECT_EQ(Marked("TOC \\opt", false), "TOC \\opt");
