@@ -369,6 +369,24 @@ private:
     // ("United Nations") takes their translation.
     void TitleCaseNamesOf(TPassOneTokens& t) const {
         t.names = TitleCaseNames(t.texts, t.words, m_source.capitalNouns, Known());
+        // People's names whose words the dictionaries hold ("Rosa Parks",
+        // "Dear Mrs Brown"): first names and surnames of every language of
+        // the set, titles from the dictionaries.
+        TPersonWords person;
+        person.isFirstName = [this](const CStringDyn& word) { return m_writing.IsFirstName(word); };
+        person.isSurname = [this](const CStringDyn& word) { return m_writing.IsSurname(word); };
+        // A title is known written small too: "Monsieur" is also the French
+        // greeting of a letter, which a dictionary may hold with its capital.
+        person.isTitle = [this](const CStringDyn& word) {
+            if (m_analyzer.IsKnown(word, 0, kPofSTitle)) return true;
+            CStringDyn small = word.DeepCopy();
+            if (!small.IsEmpty()) small.SetAt(0, static_cast<char>(LowerCaseMap[static_cast<unsigned char>(small[0])]));
+            return small != word && m_analyzer.IsKnown(small, 0, kPofSTitle);
+        };
+        person.isKnown = Known();
+        const std::vector<bool> people = PersonalNames(t.texts, t.words, m_source.capitalNouns, person);
+        for (size_t i = 0; i < t.Count(); ++i)
+            if (people[i]) t.names[i] = true;
         for (size_t i = 0; i < t.Count();) {
             size_t end = i;
             while (end < t.Count() && t.names[end]) ++end;

@@ -592,14 +592,12 @@ CStringDyn InSmallLetters(const CStringDyn& word) {
 
 } // namespace
 
-std::vector<bool> TitleCaseNames(const std::vector<CStringDyn>& tokens, const std::vector<bool>& words,
-                                 bool capitalNouns, const std::function<bool(const CStringDyn&)>& isKnown) {
-    const size_t n = std::min(tokens.size(), words.size());
-    std::vector<bool> names(tokens.size(), false);
-    if (capitalNouns && !isKnown) return names;
-    // A title capitalises most of its words; a sentence does not. The
-    // first word and the short ones, capitalised or not in titles, do not
-    // count.
+namespace {
+
+// Whether a sentence is written as a title: it capitalises most of its
+// words, as a sentence does not. The first word and the short ones,
+// capitalised or not in titles, do not count.
+bool WrittenAsTitle(const std::vector<CStringDyn>& tokens, const std::vector<bool>& words, size_t n) {
     int small = 0, capital = 0;
     bool first = true;
     for (size_t i = 0; i < n; ++i) {
@@ -609,7 +607,17 @@ std::vector<bool> TitleCaseNames(const std::vector<CStringDyn>& tokens, const st
         if (CScan::IsLower(c)) ++small;
         else if (CScan::IsUpper(c)) ++capital;
     }
-    const bool title = small * 2 <= capital;
+    return small * 2 <= capital;
+}
+
+} // namespace
+
+std::vector<bool> TitleCaseNames(const std::vector<CStringDyn>& tokens, const std::vector<bool>& words,
+                                 bool capitalNouns, const std::function<bool(const CStringDyn&)>& isKnown) {
+    const size_t n = std::min(tokens.size(), words.size());
+    std::vector<bool> names(tokens.size(), false);
+    if (capitalNouns && !isKnown) return names;
+    const bool title = WrittenAsTitle(tokens, words, n);
     bool clauseStart = true; // the next word may take a capital as the first of its clause
     for (size_t i = 0; i < n;) {
         if (!words[i]) {
@@ -652,6 +660,52 @@ std::vector<bool> TitleCaseNames(const std::vector<CStringDyn>& tokens, const st
         }
         clauseStart = false;
         i = std::max(end, i + 1);
+    }
+    return names;
+}
+
+std::vector<bool> PersonalNames(const std::vector<CStringDyn>& tokens, const std::vector<bool>& words,
+                                bool capitalNouns, const TPersonWords& person) {
+    const size_t n = std::min(tokens.size(), words.size());
+    std::vector<bool> names(tokens.size(), false);
+    if (!person.isKnown || !person.isFirstName || !person.isSurname || !person.isTitle) return names;
+    const bool title = WrittenAsTitle(tokens, words, n);
+    const auto capitalised = [&](size_t k) { return k < n && words[k] && IsTitleWord(tokens[k]); };
+    // A word after a first name or a title is part of the name when its
+    // capital can only be a name's: no dictionary holds it, it is a
+    // surname, or it stands inside a sentence that is no title in a
+    // language whose nouns take no capital.
+    const auto nameWord = [&](size_t k) {
+        return capitalised(k) && !person.isTitle(tokens[k]) &&
+               (!person.isKnown(tokens[k]) || person.isSurname(tokens[k]) || person.isFirstName(tokens[k]) ||
+                (!capitalNouns && !title));
+    };
+    for (size_t i = 0; i < n; ++i) {
+        if (!words[i] || names[i]) continue;
+        // A first name no dictionary holds is a name alone too ("Dear
+        // John,"); one they hold is left to the analysis ("Rosa llegó").
+        if (capitalised(i) && person.isFirstName(tokens[i]) && !nameWord(i + 1) && !person.isKnown(tokens[i])) {
+            names[i] = true;
+            continue;
+        }
+        if (capitalised(i) && person.isFirstName(tokens[i]) && nameWord(i + 1)) {
+            size_t end = i + 1;
+            while (nameWord(end)) ++end;
+            for (size_t k = i; k < end; ++k) names[k] = true;
+            i = end - 1;
+            continue;
+        }
+        if (person.isTitle(tokens[i])) {
+            // The title stays a word of the sentence; the name after it,
+            // past the full stop of an abbreviation, is the person's.
+            size_t start = i + 1;
+            if (start < n && !words[start] && tokens[start] == ".") ++start;
+            if (!capitalised(start) || person.isTitle(tokens[start])) continue;
+            size_t end = start + 1;
+            while (nameWord(end)) ++end;
+            for (size_t k = start; k < end; ++k) names[k] = true;
+            i = end - 1;
+        }
     }
     return names;
 }

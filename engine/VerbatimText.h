@@ -51,6 +51,28 @@ bool IsNameWithHyphens(const CStringDyn& token, const std::function<bool(const C
 std::vector<bool> TitleCaseNames(const std::vector<CStringDyn>& tokens, const std::vector<bool>& words,
                                  bool capitalNouns, const std::function<bool(const CStringDyn&)>& isKnown = {});
 
+// What a sentence's words are to a person's name: a first name, a
+// surname, a title ("Mr", "Frau"), a word the dictionaries hold.
+struct TPersonWords {
+    std::function<bool(const CStringDyn&)> isFirstName;
+    std::function<bool(const CStringDyn&)> isSurname;
+    std::function<bool(const CStringDyn&)> isTitle;
+    std::function<bool(const CStringDyn&)> isKnown;
+};
+
+// Which tokens of a sentence are people's names that the dictionaries
+// would take for words ("Rosa" pink, "Bill" an invoice, "Pierre" a
+// stone): a first name, capitalised, before a capitalised word that no
+// dictionary holds or that is a surname ("Rosa Parks", "Bill Murray",
+// "Pierre Dupont"), or that stands inside a sentence written in small
+// letters in a language whose nouns take no capital; and the capitalised
+// words after a title, whose own word stays a word ("Dear Mrs Brown",
+// "Gentile Signor Rossi"). A first name alone is a name where no dictionary
+// holds it ("Dear John"), else left to the analysis; so is a German noun at
+// a sentence's start.
+std::vector<bool> PersonalNames(const std::vector<CStringDyn>& tokens, const std::vector<bool>& words,
+                                bool capitalNouns, const TPersonWords& person);
+
 // Which word tokens of a sentence are acronyms that translation would take
 // for a word ("API", Italian for bees; "SO", "ID", "IT"): two or three
 // capitals (digits may follow the first) that isKnown finds in small

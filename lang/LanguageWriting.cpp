@@ -238,6 +238,8 @@ private:
         if (key == "street-particles") return List(values, o.streetParticles);
         if (key == "street-endings") return List(values, o.streetEndings);
         if (key == "conjunctions") return List(values, o.conjunctions);
+        if (key == "first-names") return List(values, o.firstNames);
+        if (key == "surnames") return List(values, o.surnames);
         return Wrong("\"" + key + "\" is no key of this file");
     }
 

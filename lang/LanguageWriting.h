@@ -58,6 +58,10 @@
 //   street-endings <ending>... (list)    endings of a street written as one word
 //                                        ("gasse")
 //   conjunctions <word>... (list)        words before the last item of a list
+//   first-names <name>... (list)         first names, above all those the
+//                                        dictionaries hold as words ("Rosa")
+//   surnames <name>... (list)            surnames the dictionaries hold as
+//                                        words ("Parks", "Rossi")
 //
 // decimal-mark, thousands-read, thousands-written, currency-place, months,
 // month-names and quotation-marks are required; the others are empty (or
@@ -113,6 +117,8 @@ struct TLanguageWriting {
     std::vector<std::string> streetParticles;
     std::vector<std::string> streetEndings;
     std::vector<std::string> conjunctions;
+    std::vector<std::string> firstNames;
+    std::vector<std::string> surnames;
 };
 
 // Reads a language's file (UTF-8 text); false with a message ("line 12:

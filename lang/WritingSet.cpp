@@ -86,10 +86,14 @@ void CWritingSet::Gather() {
         }
         m_currencySigns.insert(m_currencySigns.end(), writing.currencySigns.begin(), writing.currencySigns.end());
         m_conjunctions.insert(m_conjunctions.end(), writing.conjunctions.begin(), writing.conjunctions.end());
+        m_firstNames.insert(m_firstNames.end(), writing.firstNames.begin(), writing.firstNames.end());
+        m_surnames.insert(m_surnames.end(), writing.surnames.begin(), writing.surnames.end());
     }
     SortOut(m_units);
     SortOut(m_currencySigns);
     SortOut(m_conjunctions);
+    SortOut(m_firstNames);
+    SortOut(m_surnames);
 }
 
 std::shared_ptr<const CWritingSet> CWritingSet::OfProgram() {
@@ -154,3 +158,5 @@ bool CWritingSet::IsUnit(const CStringDyn& token) const { return InSorted(token,
 bool CWritingSet::IsCurrencySign(const CStringDyn& token) const { return InSorted(token, m_currencySigns); }
 
 bool CWritingSet::IsConjunction(const CStringDyn& token) const { return InSorted(token, m_conjunctions); }
+bool CWritingSet::IsFirstName(const CStringDyn& token) const { return InSorted(token, m_firstNames); }
+bool CWritingSet::IsSurname(const CStringDyn& token) const { return InSorted(token, m_surnames); }

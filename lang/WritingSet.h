@@ -43,6 +43,10 @@ public:
     const std::vector<std::string>& CurrencySigns() const { return m_currencySigns; }
     // a word before the last item of a list;
     bool IsConjunction(const CStringDyn& token) const;
+    // a first name or a surname (a person's name keeps the language of the
+    // person);
+    bool IsFirstName(const CStringDyn& token) const;
+    bool IsSurname(const CStringDyn& token) const;
     // every language, for the street words of each.
     const std::vector<TLanguageWriting>& Languages() const { return m_languages; }
 
@@ -59,6 +63,8 @@ private:
     std::vector<std::string> m_units;
     std::vector<std::string> m_currencySigns;
     std::vector<std::string> m_conjunctions;
+    std::vector<std::string> m_firstNames;
+    std::vector<std::string> m_surnames;
     // Per language missing from the set: its file's name and what is wrong.
     std::vector<std::pair<int32_t, std::string>> m_problems;
 };

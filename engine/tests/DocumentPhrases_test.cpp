@@ -306,6 +306,33 @@ TEST_F(DocumentPhrasesTest, LabelsThatAreOrders) {
     Check(kItalian, kEnglish, {{"Salva il file", "Save the file"}});
 }
 
+// A letter's greeting with a title and a name, and a closing of one word,
+// are the target's greeting and closing, not their words one by one.
+TEST_F(DocumentPhrasesTest, GreetingsAndClosingsOfLetters) {
+    Check(kEnglish, kSpanish, {{"Dear Mr Smith,", "Estimado Sr. Smith,"}, {"Dear Mrs Jones,", "Estimada Sra. Jones,"}});
+    Check(kEnglish, kFrench, {{"Dear Mr Smith,", "Cher Monsieur Smith,"}, {"Dear John,", "Cher John,"}});
+    Check(kEnglish, kGerman, {{"Dear Mr Smith,", "Sehr geehrter Herr Smith,"}, {"Dear Mrs Jones,", "Sehr geehrte Frau Jones,"}});
+    Check(kEnglish, kItalian, {{"Dear Mr Smith,", "Gentile Sig. Smith,"}, {"Dear John,", "Caro John,"}});
+    Check(kEnglish, kPortuguese, {{"Dear Mrs Jones,", "Prezada Sra. Jones,"}});
+    Check(kSpanish, kEnglish, {
+        {"Estimado Sr. Garc\xC3\xAD""a:", "Dear Mr Garc\xC3\xAD""a:"},
+        {"Atentamente,", "Yours sincerely,"},
+        {"Cordialmente,", "Kind regards,"},
+        {"Muy se\xC3\xB1or m\xC3\xAD""o:", "Dear Sir:"},
+        {"Me mir\xC3\xB3 atentamente.", "It looked at me attentively."},
+    });
+    Check(kFrench, kEnglish, {
+        {"Cher Monsieur Dupont,", "Dear Mr Dupont,"},
+        {"Madame, Monsieur,", "Dear Sir or Madam,"},
+        {"Bien \xC3\xA0 vous,", "Best regards,"},
+    });
+    Check(kGerman, kEnglish, {{"Sehr geehrter Herr M\xC3\xBCller,", "Dear Mr M\xC3\xBCller,"}, {"Viele Gr\xC3\xBC\xC3\x9F""e", "Best regards"}});
+    Check(kItalian, kEnglish, {{"Caro Marco,", "Dear Marco,"}});
+    Check(kPortuguese, kEnglish, {{"Cumprimentos,", "Kind regards,"}});
+    Check(kGerman, kFrench, {{"Sehr geehrte Frau Schmidt,", "Ch\xC3\xA8re Madame Schmidt,"}});
+    Check(kFrench, kGerman, {{"Cher Monsieur Dupont,", "Sehr geehrter Herr Dupont,"}, {"Madame, Monsieur,", "Sehr geehrte Damen und Herren,"}});
+}
+
 TEST_F(DocumentPhrasesTest, SpanishToEnglish) {
     Check(kSpanish, kEnglish, {
         {"Resumen", "Summary"},

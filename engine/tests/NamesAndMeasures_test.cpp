@@ -146,6 +146,29 @@ TEST_F(NamesAndMeasuresTest, TheOthersIntoEnglish) {
     });
 }
 
+// People's names whose words the dictionaries hold as words ("Rosa" pink,
+// "Bill" an invoice, "Pierre" a stone) stay names where a first name comes
+// before a surname or a word no dictionary holds; a first name alone that
+// the dictionaries hold, and a German noun at a sentence's start, are
+// still translated.
+TEST_F(NamesAndMeasuresTest, FirstNamesBeforeASurname) {
+    Check({
+        {kEnglish, kSpanish, "Bill Murray is an actor.", "Bill Murray es un actor."},
+        {kEnglish, kItalian, "Bill Murray is an actor.", "Bill Murray \xC3\xA8 un attore."},
+        {kEnglish, kSpanish, "Bill paid the bill.", "Facture pag\xC3\xB3 la cuenta."},
+        {kFrench, kEnglish, "Pierre Dupont est arriv\xC3\xA9.", "Pierre Dupont arrived."},
+        {kFrench, kGerman, "Pierre Dupont est arriv\xC3\xA9.", "Pierre Dupont ist angekommen."},
+        {kSpanish, kEnglish, "Rosa Mart\xC3\xADnez es mi amiga.", "Rosa Mart\xC3\xADnez is my friend."},
+        {kGerman, kEnglish, "Rosa Schmidt arbeitet hier.", "Rosa Schmidt works here."},
+        {kGerman, kFrench, "Anna Fischer kommt morgen.", "Anna Fischer vient demain."},
+        {kGerman, kEnglish, "Rosa kommt morgen.", "Pink comes tomorrow."},
+        {kGerman, kEnglish, "Brot ist teuer.", "Bread is expensive."},
+        // After a title the name is the person's.
+        {kEnglish, kSpanish, "Dear Mrs Brown,", "Estimada Sra. Brown,"},
+        {kItalian, kEnglish, "Gentile Signor Rossi,", "Dear Mr Rossi,"},
+    });
+}
+
 TEST_F(NamesAndMeasuresTest, GermanAndFrench) {
     Check({
         {kGerman, kFrench, "Preis: 45,50 \xE2\x82\xAC pro Nacht", "Prix: 45,50 \xE2\x82\xAC par nuit"},

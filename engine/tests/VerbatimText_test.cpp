@@ -404,6 +404,56 @@ std::string Marks(const std::vector<bool>& marked) {
 
 } // namespace
 
+// First names and names after a title, where the dictionaries hold the
+// words: "Rosa" (pink), "Bill" (an invoice), "Pierre" (a stone), "Parks",
+// "Brown", "Haus", "Payment", "Options" and "Murray" stand for words the
+// dictionaries hold; "Murray" also for a surname, "Dupont" for none.
+TEST(VerbatimText, PeoplesNamesTheDictionariesTakeForWords) {
+    TPersonWords person;
+    person.isFirstName = [](const CStringDyn& w) {
+        return w == "Rosa" || w == "Bill" || w == "Pierre" || w == "Anna" || w == "Joe";
+    };
+    person.isSurname = [](const CStringDyn& w) { return w == "Parks" || w == "Murray" || w == "Brown"; };
+    person.isTitle = [](const CStringDyn& w) { return w == "Mrs" || w == "Mr." || w == "Frau" || w == "Herr"; };
+    person.isKnown = [](const CStringDyn& w) { return !(w == "Dupont" || w == "Schmidt" || w == "Joe"); };
+    struct TCase {
+        std::vector<const char*> tokens;
+        bool capitalNouns;
+        const char* names;
+    } const cases[] = {
+        // A first name before a surname or a word no dictionary holds.
+        {{"Rosa", "Parks", "was", "born", "in", "1913"}, false, "110000"},
+        {{"Bill", "Murray", "is", "an", "actor"}, false, "11000"},
+        {{"Pierre", "Dupont", "est", "arriv\xE9"}, false, "1100"},
+        {{"I", "met", "Rosa", "Parks", "today"}, false, "00110"},
+        // Any capitalised word after a first name inside a sentence of small
+        // letters; in a title only a surname or a word no dictionary holds.
+        {{"Yesterday", "Bill", "Payment", "was", "late"}, false, "01100"},
+        {{"Bill", "Payment", "Options"}, false, "000"},
+        // A first name alone, or before a small word, is left to the analysis
+        // where the dictionaries hold it; one they do not hold is a name.
+        {{"Bill", "paid", "the", "bill"}, false, "0000"},
+        {{"Dear", "Joe", ","}, false, "010"},
+        {{"Rosa", "kommt", "morgen"}, true, "000"},
+        // German: a noun at the start stays a noun; a known noun after a
+        // first name is no name there.
+        {{"Haus", "und", "Garten"}, true, "000"},
+        {{"Anna", "Haus", "kommt"}, true, "000"},
+        {{"Anna", "Schmidt", "kommt"}, true, "110"},
+        // The capitalised words after a title, not the title, past the
+        // full stop of an abbreviation.
+        {{"Dear", "Mrs", "Brown", ","}, false, "0010"},
+        {{"Dear", "Mr.", "Brown", "Murray"}, false, "0011"},
+        {{"Dear", "Mr", ".", "Brown"}, false, "0000"},
+        {{"Sehr", "geehrte", "Frau", "Schmidt"}, true, "0001"},
+        {{"Der", "Herr", "der", "Ringe"}, true, "0000"},
+    };
+    for (const TCase& c : cases) {
+        const TTokens t = Tokens(c.tokens);
+        EXPECT_EQ(Marks(PersonalNames(t.tokens, t.words, c.capitalNouns, person)), c.names) << c.tokens[0] << " " << c.tokens[1];
+    }
+}
+
 TEST(VerbatimText, NamesThatOpenWithAnUnknownWord) {
     // "Joe", "Edmund", "Laugasson", "Bloggs" and "DNS" are words no dictionary
     // holds; the others are.

@@ -214,4 +214,23 @@ TEST(WritingSet, UnitsSignsAndConjunctionsOfEveryLanguage) {
     EXPECT_EQ(CWritingSet::Empty().Of(LangEnglish).language, 0);
 }
 
+// A person's name keeps the language of the person: the first names and
+// surnames of every language, as written, with their capital.
+TEST(WritingSet, FirstNamesAndSurnamesOfEveryLanguage) {
+    const CWritingSet& set = qztest::SourceWritings();
+    const struct {
+        const char* token;
+        bool firstName;
+        bool surname;
+    } cases[] = {
+        {"Bill", true, false},   {"Rosa", true, true},     {"Pierre", true, true}, {"Parks", false, true},
+        {"M\xFCller", false, true}, {"Rossi", false, true}, {"rosa", false, false},  {"Table", false, false},
+    };
+    for (const auto& c : cases) {
+        EXPECT_EQ(set.IsFirstName(c.token), c.firstName) << c.token;
+        EXPECT_EQ(set.IsSurname(c.token), c.surname) << c.token;
+    }
+    EXPECT_FALSE(CWritingSet::Empty().IsFirstName("Bill"));
+}
+
 } // namespace
