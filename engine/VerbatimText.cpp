@@ -682,12 +682,6 @@ std::vector<bool> PersonalNames(const std::vector<CStringDyn>& tokens, const std
     };
     for (size_t i = 0; i < n; ++i) {
         if (!words[i] || names[i]) continue;
-        // A first name no dictionary holds is a name alone too ("Dear
-        // John,"); one they hold is left to the analysis ("Rosa llegó").
-        if (capitalised(i) && person.isFirstName(tokens[i]) && !nameWord(i + 1) && !person.isKnown(tokens[i])) {
-            names[i] = true;
-            continue;
-        }
         if (capitalised(i) && person.isFirstName(tokens[i]) && nameWord(i + 1)) {
             size_t end = i + 1;
             while (nameWord(end)) ++end;

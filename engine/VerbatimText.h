@@ -67,9 +67,9 @@ struct TPersonWords {
 // "Pierre Dupont"), or that stands inside a sentence written in small
 // letters in a language whose nouns take no capital; and the capitalised
 // words after a title, whose own word stays a word ("Dear Mrs Brown",
-// "Gentile Signor Rossi"). A first name alone is a name where no dictionary
-// holds it ("Dear John"), else left to the analysis; so is a German noun at
-// a sentence's start.
+// "Gentile Signor Rossi"). A first name alone is left to the analysis (the
+// rules know a word no dictionary holds as a name, and an article before it
+// as a name's: "o Pedro"), and so is a German noun at a sentence's start.
 std::vector<bool> PersonalNames(const std::vector<CStringDyn>& tokens, const std::vector<bool>& words,
                                 bool capitalNouns, const TPersonWords& person);
 

@@ -310,9 +310,9 @@ TEST_F(DocumentPhrasesTest, LabelsThatAreOrders) {
 // are the target's greeting and closing, not their words one by one.
 TEST_F(DocumentPhrasesTest, GreetingsAndClosingsOfLetters) {
     Check(kEnglish, kSpanish, {{"Dear Mr Smith,", "Estimado Sr. Smith,"}, {"Dear Mrs Jones,", "Estimada Sra. Jones,"}});
-    Check(kEnglish, kFrench, {{"Dear Mr Smith,", "Cher Monsieur Smith,"}, {"Dear John,", "Cher John,"}});
+    Check(kEnglish, kFrench, {{"Dear Mr Smith,", "Cher Monsieur Smith,"}, {"Dear John,", "Cher [John],"}});
     Check(kEnglish, kGerman, {{"Dear Mr Smith,", "Sehr geehrter Herr Smith,"}, {"Dear Mrs Jones,", "Sehr geehrte Frau Jones,"}});
-    Check(kEnglish, kItalian, {{"Dear Mr Smith,", "Gentile Sig. Smith,"}, {"Dear John,", "Caro John,"}});
+    Check(kEnglish, kItalian, {{"Dear Mr Smith,", "Gentile Sig. Smith,"}, {"Dear John,", "Caro [John],"}});
     Check(kEnglish, kPortuguese, {{"Dear Mrs Jones,", "Prezada Sra. Jones,"}});
     Check(kSpanish, kEnglish, {
         {"Estimado Sr. Garc\xC3\xAD""a:", "Dear Mr Garc\xC3\xAD""a:"},
@@ -327,7 +327,7 @@ TEST_F(DocumentPhrasesTest, GreetingsAndClosingsOfLetters) {
         {"Bien \xC3\xA0 vous,", "Best regards,"},
     });
     Check(kGerman, kEnglish, {{"Sehr geehrter Herr M\xC3\xBCller,", "Dear Mr M\xC3\xBCller,"}, {"Viele Gr\xC3\xBC\xC3\x9F""e", "Best regards"}});
-    Check(kItalian, kEnglish, {{"Caro Marco,", "Dear Marco,"}});
+    Check(kItalian, kEnglish, {{"Caro Marco,", "Dear [Marco],"}});
     Check(kPortuguese, kEnglish, {{"Cumprimentos,", "Kind regards,"}});
     Check(kGerman, kFrench, {{"Sehr geehrte Frau Schmidt,", "Ch\xC3\xA8re Madame Schmidt,"}});
     Check(kFrench, kGerman, {{"Cher Monsieur Dupont,", "Sehr geehrter Herr Dupont,"}, {"Madame, Monsieur,", "Sehr geehrte Damen und Herren,"}});

@@ -163,6 +163,9 @@ TEST_F(NamesAndMeasuresTest, FirstNamesBeforeASurname) {
         {kGerman, kFrench, "Anna Fischer kommt morgen.", "Anna Fischer vient demain."},
         {kGerman, kEnglish, "Rosa kommt morgen.", "Pink comes tomorrow."},
         {kGerman, kEnglish, "Brot ist teuer.", "Bread is expensive."},
+        // A first name alone that no dictionary holds is the rules' to read,
+        // with the article Portuguese sets before a person's name.
+        {kPortuguese, kEnglish, "O Pedro e a Ana chegaram ontem.", "[Pedro] and [Ana] arrived yesterday."},
         // After a title the name is the person's.
         {kEnglish, kSpanish, "Dear Mrs Brown,", "Estimada Sra. Brown,"},
         {kItalian, kEnglish, "Gentile Signor Rossi,", "Dear Mr Rossi,"},

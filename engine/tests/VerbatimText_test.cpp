@@ -430,10 +430,9 @@ TEST(VerbatimText, PeoplesNamesTheDictionariesTakeForWords) {
         // letters; in a title only a surname or a word no dictionary holds.
         {{"Yesterday", "Bill", "Payment", "was", "late"}, false, "01100"},
         {{"Bill", "Payment", "Options"}, false, "000"},
-        // A first name alone, or before a small word, is left to the analysis
-        // where the dictionaries hold it; one they do not hold is a name.
+        // A first name alone, or before a small word, is left to the analysis.
         {{"Bill", "paid", "the", "bill"}, false, "0000"},
-        {{"Dear", "Joe", ","}, false, "010"},
+        {{"Dear", "Joe", ","}, false, "000"},
         {{"Rosa", "kommt", "morgen"}, true, "000"},
         // German: a noun at the start stays a noun; a known noun after a
         // first name is no name there.
