@@ -243,7 +243,8 @@ TEST_F(DocumentPhrasesTest, DocumentSensesOnlyInADocumentsContext) {
 // Italian and Portuguese, the object and the infinitive in German, the
 // verb first in English. A verb of several words is one ("Sign in"); a
 // word that is no plain verb before a noun still makes a compound
-// ("Lodging Type"), and a list of what a search found is no order.
+// ("Lodging Type"), and so does a heading in capitals, a section's title;
+// a list of what a search found is no order.
 TEST_F(DocumentPhrasesTest, LabelsThatAreOrders) {
     Check(kEnglish, kSpanish, {
         {"Check spelling", "Comprobar ortograf\xC3\xAD""a"},
@@ -271,6 +272,7 @@ TEST_F(DocumentPhrasesTest, LabelsThatAreOrders) {
         {"Save the file", "Die Datei speichern"},
         {"Add a new user", "Einen neuen Benutzer hinzuf\xC3\xBCgen"},
         {"Search results", "Suchergebnisse"},
+        {"CHANGE HISTORY", "\xC3\x84nderung Verlauf"},
     });
     Check(kEnglish, kItalian, {
         {"Check spelling", "Controllare ortografia"},

@@ -391,6 +391,9 @@ TEST_F(EnglishSpanishTest, MultiWordEntries) {
         {"Sin embargo, no quiero ir.", "However, I don't want to go."},
         {"No quiero ir, sin embargo.", "I don't want to go, however."},
         {"Abra el archivo, por favor.", "Open the file, please."},
+        // "tener cuidado" warns and, with "de", looks after something.
+        {"Tenga cuidado con el perro.", "Take care with the dog."},
+        {"El programa tiene cuidado de los archivos.", "The program takes care of the files."},
     });
 }
 
