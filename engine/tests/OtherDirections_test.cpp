@@ -865,6 +865,10 @@ TEST_F(OtherDirectionsTest, SentencesTranslate) {
         {kFrench, kGerman, "Le fichier est lu.", "Die Datei wird gelesen."},
         {kFrench, kGerman, "Le fichier a \xC3\xA9t\xC3\xA9 utilis\xC3\xA9.", "Die Datei ist benutzt worden."},
         {kFrench, kGerman, "Il est venu.", "Er ist gekommen."},
+        // The passive keeps "ne ... pas" around its auxiliary.
+        {kFrench, kGerman, "Le fichier n'a pas \xC3\xA9t\xC3\xA9 utilis\xC3\xA9.", "Die Datei ist nicht benutzt worden."},
+        {kFrench, kGerman, "Ces formats ne sont pas pris en charge.", "Diese Formate werden nicht unterst\xC3\xBCtzt."},
+        {kFrench, kGerman, "Il n'est pas venu.", "Er ist nicht gekommen."},
         {kFrench, kGerman, "Un nom de paquet est indiqu\xC3\xA9 par son nom.", "Ein Paket Name wird von seinem Namen angegeben."},
         {kFrench, kGerman, "Veuillez prendre ce document.", "Bitte nehmen Sie dieses Dokument."},
     });
