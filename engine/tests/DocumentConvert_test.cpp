@@ -56,10 +56,13 @@ protected:
     }
 
     // The MDF text of a file, through the library.
+    // The MDF text of a document file, without the codes of the page's
+    // pairs (`cR1`, where each text stood in its page's markup), which only
+    // a write-back into the page reads.
     std::string AsMdf(const std::string& file) {
         const std::string mdf = Path("check.mdf");
         EXPECT_EQ(MdfConvertFile(file.c_str(), mdf.c_str()), 0) << file;
-        const std::string text = ScratchDir::Read(mdf);
+        const std::string text = qztest::WithoutLooks(ScratchDir::Read(mdf));
         fs::remove(mdf);
         return text;
     }

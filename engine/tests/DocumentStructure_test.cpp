@@ -21,6 +21,7 @@
 #include <gtest/gtest.h>
 
 #include <cstdlib>
+#include <cstring>
 #include <filesystem>
 #include <fstream>
 #include <memory>
@@ -137,10 +138,17 @@ TEST_F(DocumentStructureTest, TranslatedDocumentsKeepTheirStructure) {
             ASSERT_EQ(MdfConvertFile(r.output.c_str(), mdf.c_str()), 0) << r.name;
             const std::string text = qztest::WithoutLooks(qztest::ScratchDir::Read(mdf));
             fs::remove(mdf);
-            for (const char* expected : {"Casa roja", "Peque\xF1o", "apt-get install foo", "https://fsf.org/",
-                                         // addresses whose text changes formatting inside them, whole
-                                         "<cH1s\"https://lists.debian.org/debian-user/\">https://lists.debian.org/debian-user/",
+            // Addresses whose text changes formatting inside them come back
+            // whole in their links (their bold or italic part as it was, or
+            // none).
+            std::string unformatted = text;
+            for (const char* code : {"<ca1l1>", "<ca1l0>", "<cb1l1>", "<cb1l0>"})
+                for (std::size_t at = unformatted.find(code); at != std::string::npos; at = unformatted.find(code, at))
+                    unformatted.erase(at, std::strlen(code));
+            for (const char* expected : {"<cH1s\"https://lists.debian.org/debian-user/\">https://lists.debian.org/debian-user/",
                                          "<cH1s\"mailto:debian-user@lists.debian.org\">debian-user@lists.debian.org"})
+                EXPECT_NE(unformatted.find(expected), std::string::npos) << r.name << ": " << expected << "\n" << text;
+            for (const char* expected : {"Casa roja", "Peque\xF1o", "apt-get install foo", "https://fsf.org/"})
                 EXPECT_NE(text.find(expected), std::string::npos) << r.name << ": " << expected << "\n" << text;
             // The code block and the preformatted text, as written.
             const std::vector<std::string> code = ReadCodeBlocks(r.source);

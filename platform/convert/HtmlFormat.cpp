@@ -283,7 +283,7 @@ private:
             return;
         }
         if (NameIs(e, {"br"})) {
-            LineBreak(format);
+            LineBreak(format, tagBegin);
             Extend(tagBegin, tagEnd);
             return;
         }
@@ -379,7 +379,9 @@ private:
             Open();
         }
         if (codeBlock) m_code = ++m_doc.codeBlocks;
+        const bool inlineElement = !block && !codeBlock && EnterInline(e, tagBegin, tagEnd);
         Walk(e->children, format, pre, depth + 1);
+        if (inlineElement) LeaveInline();
         if (codeBlock) Close();
         else if (block) Break();
         if (codeBlock) m_code = 0;
@@ -527,7 +529,7 @@ private:
         Format f = format;
         f.link.clear();
         f.baseline = Baseline::Normal;  // a mark is raised by what it is
-        m_doc.paragraphs.back().AppendObject(f, RunKind::NoteRef, it->second, ItemPlace(tagBegin));
+        m_doc.paragraphs.back().AppendObject(Here(f), RunKind::NoteRef, it->second, ItemPlace(tagBegin));
         m_space = false;
     }
 
@@ -542,7 +544,7 @@ private:
             return;
         }
         Open();
-        m_doc.paragraphs.back().AppendObject(format, RunKind::Image, number, ItemPlace(tagBegin));
+        m_doc.paragraphs.back().AppendObject(Here(format), RunKind::Image, number, ItemPlace(tagBegin));
         m_space = false;
     }
 
@@ -566,7 +568,7 @@ private:
         // holds around paragraphs.
         if (!m_open || !m_places) return;
         const int item = ItemPlace(tagBegin);
-        if (item > 0) m_doc.paragraphs.back().AppendKept(Format{}, item, {});
+        if (item > 0) m_doc.paragraphs.back().AppendKept(Here(Format{}), item, {});
         AfterItem();
     }
 
@@ -583,7 +585,7 @@ private:
         if (place && place->unclosed) Close();
         if (!place || place->unclosed || !m_open) return;
         Extend(place->begin, place->tagEnd);
-        m_doc.paragraphs.back().AppendKept(Format{}, ++m_items, {});
+        m_doc.paragraphs.back().AppendKept(Here(Format{}), ++m_items, {});
         AfterItem();
     }
 
@@ -606,13 +608,13 @@ private:
         while (!text.empty() && text.back() == ' ') text.pop_back();
         if (!m_open && text.empty()) return;
         Open();
-        Format f = format;
+        Format f = Here(format);
         f.item = ItemPlace(tagBegin);
         if (f.item == 0) {
             m_rangeValid = false;
-            m_doc.paragraphs.back().Append(format, text);
+            m_doc.paragraphs.back().Append(Here(format), text);
         } else if (text.empty()) {
-            m_doc.paragraphs.back().AppendKept(format, f.item, {});
+            m_doc.paragraphs.back().AppendKept(Here(format), f.item, {});
         } else {
             m_doc.paragraphs.back().Append(f, text);
         }
@@ -717,7 +719,7 @@ private:
                 return false;
             }
             if (c->type != XML_ELEMENT_NODE || Skipped(c)) return false;
-            if (NameIs(c, {"br"})) LineBreak(format);
+            if (NameIs(c, {"br"})) LineBreak(format, kNoPlace);
             return true;
         });
     }
@@ -731,7 +733,8 @@ private:
                 p.runs.back().text.back() != '\n') {
                 TrimGaps(TrimEnd(p));
                 if (!p.runs.empty()) {
-                    p.Append(p.runs.back().format, "\n");
+                    p.Append(Here(p.runs.back().format), "\n");
+                    m_newlines.push_back(m_rangeEnd);
                     m_space = true;
                 }
             }
@@ -749,6 +752,9 @@ private:
         m_samples.clear();
         m_gaps.clear();
         m_spaces = 0;
+        m_newlines.clear();
+        m_pairStarts.clear();
+        m_emptyStarts.clear();
         m_doc.AddParagraph();
         Paragraph& p = m_doc.paragraphs.back();
         p.heading = m_heading;
@@ -773,12 +779,13 @@ private:
     // Spaces and line breaks at the end of a paragraph are not text; in
     // preformatted text only a line break is not.
     // Answers how many spaces it cut.
-    static std::size_t TrimEnd(Paragraph& p) {
+    std::size_t TrimEnd(Paragraph& p) {
         std::size_t spaces = 0;
         while (!p.runs.empty() && p.runs.back().kind == RunKind::Text) {
             std::string& t = p.runs.back().text;
             while (!t.empty() && ((t.back() == ' ' && p.code == 0) || t.back() == '\n')) {
                 spaces += t.back() == ' ';
+                if (t.back() == '\n' && !m_newlines.empty()) m_newlines.pop_back();
                 t.pop_back();
             }
             if (!t.empty()) break;
@@ -791,24 +798,151 @@ private:
         if (!m_open) return;
         Paragraph& p = m_doc.paragraphs.back();
         TrimGaps(TrimEnd(p));
+        // An empty element after the paragraph's last words stays outside
+        // its place, as it was.
+        while (!p.runs.empty() && p.runs.back().kind == RunKind::Kept && p.runs.back().item >= kEmptyElement) {
+            p.runs.pop_back();
+            TrimGaps(TrimEnd(p));
+        }
         m_open = false;
         // The paragraph's place in the page: from the first byte of what it
         // holds to the last.
-        if (m_places && m_rangeValid && m_rangeBegin != kNoPlace && m_rangeEnd > m_rangeBegin) {
-            p.anchor = PageAnchor(m_textArea ? 'r' : 't', m_rangeBegin, m_rangeEnd);
-            if (m_layout) {
-                m_layout->samples[p.anchor] = std::move(m_samples);
-                std::erase_if(m_gaps, [](const auto& gap) { return gap.second == " "; });
-                if (!m_gaps.empty()) m_layout->gaps[p.anchor] = std::move(m_gaps);
-            }
+        const bool anchored = m_places && m_rangeValid && m_rangeBegin != kNoPlace && m_rangeEnd > m_rangeBegin;
+        if (anchored) p.anchor = PageAnchor(m_textArea ? 'r' : 't', m_rangeBegin, m_rangeEnd);
+        FinishPairs(p);
+        if (anchored && m_layout) {
+            m_layout->samples[p.anchor] = std::move(m_samples);
+            std::erase_if(m_gaps, [](const auto& gap) { return gap.second == " "; });
+            if (!m_gaps.empty()) m_layout->gaps[p.anchor] = std::move(m_gaps);
         }
         m_samples.clear();
         m_gaps.clear();
+        ++m_closed;
     }
 
-    void LineBreak(const Format& format) {
+    // The inline elements of the page a paragraph's text stood in, as the
+    // paragraph's pairs of codes (Paragraph::pairs): an element lying wholly
+    // inside the paragraph is a pair around the words it holds; one that
+    // holds none of its words is an element kept as it is, among them.
+    struct InlineElement {
+        std::size_t tagBegin = 0;
+        PairKind kind = PairKind::Look;
+        int closed = 0;  // the paragraphs closed when it began (m_closed)
+        int pair = 0;    // its pair in the paragraph being filled; 0: none yet
+    };
+
+    static PairKind PairKindOf(std::string_view name, const std::function<std::string(const char*)>& attribute) {
+        if (name == "a") return attribute("href").empty() ? PairKind::Element : PairKind::Link;
+        // How words look, and nothing a link could name.
+        static constexpr const char* kLooks[] = {"b",   "strong", "i",    "em",  "u",   "s",   "strike",
+                                                 "small", "big",  "mark", "span", "font", "code", "kbd",
+                                                 "samp", "tt",    "var",  "sup", "sub", "ins", "del"};
+        const bool look = std::any_of(std::begin(kLooks), std::end(kLooks), [&](const char* n) { return name == n; });
+        return look && attribute("id").empty() && attribute("name").empty() ? PairKind::Look : PairKind::Element;
+    }
+
+    // Whether an element around text is one the page's write-back keeps
+    // around its words: an inline element with a place.
+    bool EnterInline(const xmlNode* e, std::size_t tagBegin, std::size_t tagEnd) {
+        if (!m_places || tagBegin == kNoPlace) return false;
+        const std::string name = Lower(reinterpret_cast<const char*>(e->name));
+        const auto attribute = [e](const char* n) { return Attribute(e, nullptr, n); };
+        if (KindOfPageElement(name, attribute, m_language) != PageElement::Inline) return false;
+        InlineElement element;
+        element.tagBegin = tagBegin;
+        element.kind = PairKindOf(name, attribute);
+        element.closed = m_closed;
+        m_inline.push_back(element);
+        // A tag closed by its own "/>" holds nothing.
+        const std::string_view page = m_places->page;
+        if (tagEnd >= 2 && tagEnd <= page.size() && page[tagEnd - 2] == '/') {
+            LeaveInline();
+            return false;
+        }
+        return true;
+    }
+
+    void LeaveInline() {
+        const InlineElement e = m_inline.back();
+        m_inline.pop_back();
+        if (e.closed != m_closed || e.pair != 0 || !m_open) return;
+        // Numbered after the paragraph's other kept elements when it closes.
+        m_emptyStarts.push_back(e.tagBegin);
+        m_doc.paragraphs.back().AppendKept(Here(Format{}), kEmptyElement + static_cast<int>(m_emptyStarts.size()) - 1,
+                                           {});
+    }
+
+    // The pair of the open paragraph that text added now stands in: the
+    // innermost inline element begun since the paragraph before closed,
+    // each of them a pair of the paragraph from its first text on.
+    int PairHere() {
+        if (!m_open) return 0;
+        Paragraph& p = m_doc.paragraphs.back();
+        int parent = 0;
+        for (InlineElement& e : m_inline) {
+            if (e.closed != m_closed) continue;
+            if (e.pair == 0) {
+                p.pairs.push_back(InlinePair{parent, e.kind});
+                m_pairStarts.push_back(e.tagBegin);
+                e.pair = static_cast<int>(p.pairs.size());
+            }
+            parent = e.pair;
+        }
+        return parent;
+    }
+
+    Format Here(Format format) {
+        format.look = PairHere();
+        return format;
+    }
+
+    // The closing paragraph's pairs: an element the paragraph ends inside
+    // lies in more than one and is no pair (its words stand in the pair
+    // around it); a paragraph without a place has none. Its empty elements
+    // are numbered after its other kept elements; the page's layout gets
+    // where each pair, each empty element and each line break is.
+    void FinishPairs(Paragraph& p) {
+        std::vector<bool> leaves(p.pairs.size() + 1, p.anchor.empty());
+        for (InlineElement& e : m_inline) {
+            if (e.closed == m_closed && e.pair != 0) leaves[static_cast<std::size_t>(e.pair)] = true;
+            e.pair = 0;
+        }
+        std::vector<int> renumbered(p.pairs.size() + 1, 0);
+        std::vector<InlinePair> pairs;
+        std::vector<std::size_t> starts;
+        for (std::size_t k = 1; k <= p.pairs.size(); ++k) {
+            const InlinePair& pair = p.pairs[k - 1];
+            const int parent = renumbered[static_cast<std::size_t>(pair.parent)];
+            if (leaves[k]) {
+                renumbered[k] = parent;
+                continue;
+            }
+            pairs.push_back(InlinePair{parent, pair.kind});
+            starts.push_back(m_pairStarts[k - 1]);
+            renumbered[k] = static_cast<int>(pairs.size());
+        }
+        p.pairs = std::move(pairs);
+        std::vector<std::size_t> empties;
+        std::vector<Run> runs;
+        runs.reserve(p.runs.size());
+        for (Run& r : p.runs) {
+            r.format.look = renumbered[static_cast<std::size_t>(r.format.look)];
+            if (r.kind == RunKind::Kept && r.item >= kEmptyElement) {
+                if (p.anchor.empty()) continue;
+                empties.push_back(m_emptyStarts[static_cast<std::size_t>(r.item - kEmptyElement)]);
+                r.item = r.object = m_items + static_cast<int>(empties.size());
+            }
+            runs.push_back(std::move(r));
+        }
+        p.runs = std::move(runs);
+        if (m_layout && !p.anchor.empty())
+            m_layout->marks[p.anchor] = PageLayout::Marks{std::move(starts), std::move(empties), m_newlines};
+    }
+
+    void LineBreak(const Format& format, std::size_t tagBegin) {
         Open();
-        m_doc.paragraphs.back().Append(format, "\n");
+        m_doc.paragraphs.back().Append(Here(format), "\n");
+        m_newlines.push_back(tagBegin);
         m_space = true;
         m_gapOpen = false;  // the blanks after a break are the markup's
     }
@@ -880,10 +1014,15 @@ private:
                 m_samples.emplace_back(m_textBegin, format);
             }
         }
-        m_doc.paragraphs.back().Append(format, out);
+        // Line ends of preformatted text are its text.
+        m_newlines.insert(m_newlines.end(), static_cast<std::size_t>(std::count(out.begin(), out.end(), '\n')),
+                          kNoPlace);
+        m_doc.paragraphs.back().Append(Here(format), out);
     }
 
     static constexpr std::size_t kNoPlace = static_cast<std::size_t>(-1);
+    // The numbers of the open paragraph's empty elements until it closes.
+    static constexpr int kEmptyElement = 1 << 28;
 
     Document& m_doc;
     const PageInfo* m_places;  // null: the page's places are not wanted
@@ -906,6 +1045,15 @@ private:
     std::size_t m_textEnd = 0;
     int m_items = 0;  // the paragraph's kept elements so far
     std::vector<std::pair<std::size_t, Format>> m_samples;
+    // The inline elements the walk is in, outermost first; the paragraphs
+    // closed so far; the start tags of the open paragraph's pairs and empty
+    // elements; for each line end of its text, where the line break that
+    // made it is (kNoPlace: one of preformatted text).
+    std::vector<InlineElement> m_inline;
+    int m_closed = 0;
+    std::vector<std::size_t> m_pairStarts;
+    std::vector<std::size_t> m_emptyStarts;
+    std::vector<std::size_t> m_newlines;
     bool m_open = false;
     bool m_space = true;  // the last character was a space (or none yet)
     int m_heading = 0;
@@ -1208,7 +1356,12 @@ int32_t ReadHtmlPage(std::string_view bytes, Document& doc, PageLayout* layout) 
         }
     } else {
         std::erase_if(doc.paragraphs, [](const Paragraph& p) { return IsPageOnlyAnchor(p.anchor); });
-        for (Paragraph& p : doc.paragraphs) p.anchor.clear();
+        // Without its page, a paragraph has no place and no pairs of codes.
+        for (Paragraph& p : doc.paragraphs) {
+            p.anchor.clear();
+            p.pairs.clear();
+            for (Run& r : p.runs) r.format.look = 0;
+        }
         if (layout) *layout = PageLayout{};
         doc.simplified |= kSimplifiedPage;
     }

@@ -343,109 +343,113 @@ struct Splice {
 };
 
 // The markup of a paragraph's place in the page, and how a translation is
-// written into it.
+// written into it: the one merger (PairMerger.h) says where each pair of
+// codes of the paragraph opens and closes and where each kept element and
+// line break goes among the translated words; the place gives their bytes.
 class PlaceWriter {
 public:
     PlaceWriter(std::string_view page, std::size_t begin, std::size_t end, std::string_view pageLanguage,
                 const PageCharset& charset, const PageLayout& layout,
-                const std::vector<std::pair<std::size_t, Format>>& samples, const std::vector<Splice>& nested)
-        : m_page(page), m_begin(begin), m_end(end), m_encoding(charset), m_ends(layout.ends), m_nested(nested),
-          m_language(pageLanguage) {
-        Read(layout, samples);
+                const std::vector<std::pair<std::size_t, Format>>& samples, const PageLayout::Marks& marks,
+                const std::vector<Splice>& nested)
+        : m_page(page), m_begin(begin), m_end(end), m_encoding(charset), m_ends(layout.ends),
+          m_closers(layout.closers), m_nested(nested), m_language(pageLanguage), m_marks(marks), m_samples(samples) {
+        for (const auto& sample : samples) m_sampled.insert(sample.first);
+        Read();
     }
 
-    std::string Write(const std::vector<Run>& runs, const std::vector<std::pair<std::size_t, Format>>& samples,
-                      bool code) {
+    // The bytes of the place with `translation` written into it; what the
+    // merger changed to keep each pair whole is added to `report`.
+    std::string Write(const Paragraph& original, const std::vector<Run>& translation, MergeReport& report) {
+        Paragraph source = original;
+        std::vector<Run> target = translation;
+        const std::vector<int> opens = PairsOfPlace(source, target);
+        ItemsOfPlace(source);
+        if (source.code == 0) LineBreaks(source, target);
+        if (target.empty()) {
+            // An emptied place keeps what it keeps as it is, in its pairs.
+            std::erase_if(source.runs, [](const Run& r) { return !IsItemRun(r); });
+            target = source.runs;
+        }
+        const std::vector<MergeEvent> events = MergePairs(source, target, report);
+        FormatsOf(original);
+
         m_out.clear();
-        m_cur = m_start;
-        m_written.assign(m_opens.size(), false);
-        for (int o : m_start) m_written[static_cast<std::size_t>(o)] = true;
-        m_out.append(Bytes(m_textBegin, m_prefix));
-        // The translation's lines, one for each line the place holds.
-        std::vector<std::vector<Run>> lines(1);
-        for (const Run& r : runs) {
-            if (r.kind != RunKind::Text || code || r.text.find('\n') == std::string::npos) {
-                lines.back().push_back(r);
-                continue;
+        m_last = kNone;
+        m_written.assign(m_items.size(), false);
+        m_separatorWritten.assign(m_separators.size(), false);
+        // The blanks before the first text stand after the elements whose
+        // start tags the place took in before it; the blanks and markup after
+        // the last text, before those whose end tags it took in after it.
+        std::size_t suffixAt = events.size();
+        while (suffixAt > 0 && events[suffixAt - 1].step == MergeStep::Close &&
+               m_opens[static_cast<std::size_t>(opens[static_cast<std::size_t>(events[suffixAt - 1].pair)])].widened == 'e')
+            --suffixAt;
+        bool prefixed = false, suffixed = false;
+        for (std::size_t i = 0; i < events.size(); ++i) {
+            const MergeEvent& e = events[i];
+            const bool early = e.step == MergeStep::Open &&
+                               m_opens[static_cast<std::size_t>(opens[static_cast<std::size_t>(e.pair)])].widened == 's';
+            if (!prefixed && !early) {
+                m_out.append(Bytes(m_textBegin, m_prefix));
+                m_last = kNone;
+                prefixed = true;
             }
-            std::size_t at = 0;
-            for (std::size_t nl; (nl = r.text.find('\n', at)) != std::string::npos; at = nl + 1) {
-                Run piece = r;
-                piece.text = r.text.substr(at, nl - at);
-                if (!piece.text.empty()) lines.back().push_back(piece);
-                lines.emplace_back();
+            if (i == suffixAt && suffixAt < events.size()) {
+                m_out += m_suffix;
+                m_last = kNone;
+                suffixed = true;
             }
-            Run piece = r;
-            piece.text = r.text.substr(at);
-            if (!piece.text.empty()) lines.back().push_back(piece);
-        }
-        std::size_t breaks = 0;
-        for (const Separator& s : m_separators) breaks += s.breaks;
-        std::vector<std::vector<Run>> slots(m_separators.size() + 1);
-        if (lines.size() == breaks + 1) {
-            std::size_t line = 0;
-            for (std::size_t k = 0; k < slots.size(); ++k) {
-                const std::size_t last = k < m_separators.size() ? line + m_separators[k].breaks : lines.size();
-                for (; line < last; ++line) {
-                    if (!slots[k].empty() && !lines[line].empty()) slots[k].push_back(Run{Format{}, " "});
-                    slots[k].insert(slots[k].end(), lines[line].begin(), lines[line].end());
-                }
+            switch (e.step) {
+            case MergeStep::Open: {
+                const Open& o = m_opens[static_cast<std::size_t>(opens[static_cast<std::size_t>(e.pair)])];
+                Markup(o.startBegin, o.startEnd, o.start);
+                break;
             }
-        } else {
-            // Lines the place does not have: the translation stands in the
-            // first, its line breaks as breaks of the page.
-            for (std::size_t line = 0; line < lines.size(); ++line) {
-                if (line > 0) {
-                    Run br;
-                    br.kind = RunKind::Kept;
-                    br.item = -1;
-                    slots[0].push_back(br);
-                }
-                slots[0].insert(slots[0].end(), lines[line].begin(), lines[line].end());
+            case MergeStep::Close: {
+                const Open& o = m_opens[static_cast<std::size_t>(opens[static_cast<std::size_t>(e.pair)])];
+                Markup(o.endBegin, o.endEnd, o.end);
+                break;
+            }
+            case MergeStep::Item: Item(*e.run); break;
+            case MergeStep::Text: Text(*e.run, e.text, original); break;
             }
         }
-        std::vector<bool> placed(m_items.size(), false);
-        std::size_t runIndex = 0;
-        std::vector<std::vector<int>> chains;
-        Chooser chooser(*this, samples);
-        for (const auto& slot : slots) {
-            for (const Run& r : slot) chains.push_back(chooser.ChainOf(r));
-        }
-        LinkOnce(slots, chains);
-        for (std::size_t k = 0; k < slots.size(); ++k) {
-            for (const Run& r : slots[k]) {
-                const std::vector<int>& chain = chains[runIndex++];
-                WriteRun(r, chain, samples, placed, code);
-            }
-            // An element of the line that no run of the translation stood
-            // in stays, empty, where the line ends: its markup is the
-            // page's, and the elements around it are not written twice.
-            for (const Piece& p : m_pieces) {
-                if (p.slot != k) continue;
-                for (int id : p.chain) {
-                    const std::size_t o = static_cast<std::size_t>(id);
-                    if (m_written[o] || m_opens[o].start.empty()) continue;
-                    m_written[o] = true;
-                    m_out += m_opens[o].start + m_opens[o].end;
-                }
-            }
-            if (k < m_separators.size()) {
-                Reach(m_separators[k].chain);
-                m_out += m_separators[k].bytes;
-            }
-        }
-        // Elements the translation does not hold stay, at its end.
+        if (!prefixed) m_out.append(Bytes(m_textBegin, m_prefix));
+        // What the paragraph does not name stays, at its end: kept elements
+        // and line breaks' markup the reader did not read, and elements of
+        // the place that are none of its pairs, empty.
+        m_last = kNone;
         for (std::size_t i = 0; i < m_items.size(); ++i) {
-            if (placed[i]) continue;
-            Reach(m_items[i].chain);
-            m_out.append(Bytes(m_items[i].begin, m_items[i].end));
+            if (!m_written[i]) m_out.append(Bytes(m_items[i].begin, m_items[i].end));
         }
-        Reach(m_finish);
-        m_out += m_suffix;
+        for (std::size_t s = 0; s < m_separators.size(); ++s) {
+            if (!m_separatorWritten[s]) m_out += m_separators[s].bytes;
+        }
+        for (std::size_t o = 0; o < m_opens.size(); ++o) {
+            const Open& open = m_opens[o];
+            if (!m_used[o] && open.startBegin != kNone && open.endBegin != kNone) m_out += open.start + open.end;
+        }
+        // The elements the place ends in that began before it, and those it
+        // begins that end after it.
+        for (std::size_t k = m_start.size(); k-- > 0;) m_out += m_opens[static_cast<std::size_t>(m_start[k])].end;
+        for (int o : m_finish) m_out += m_opens[static_cast<std::size_t>(o)].start;
+        if (!suffixed) m_out += m_suffix;
         return m_out;
     }
 
+    // The bytes the place's translation replaces.
+    std::size_t Begin() const { return m_begin; }
+    std::size_t End() const { return m_end; }
+
 private:
+    static constexpr std::size_t kNone = static_cast<std::size_t>(-1);
+    // Item numbers the walk gives the markup of line breaks, after those of
+    // the paragraph: the markup between two lines of the place, and a line
+    // break the translation has beyond the place's lines.
+    static constexpr int kSeparator = 1 << 24;
+    static constexpr int kNewBreak = 1 << 25;
+
     // The page's bytes from `begin` to `end`, with the translations of the
     // attribute texts among them (a link's title): what the place copies
     // from the page is copied so.
@@ -464,24 +468,6 @@ private:
         return out;
     }
 
-    struct Open {
-        std::string name;
-        std::string start;  // empty for an element opened before the place
-        std::string end;
-        bool link = false;
-    };
-    struct Piece {
-        std::size_t begin = 0;
-        std::size_t end = 0;
-        std::vector<int> chain;
-        std::size_t slot = 0;  // the line of the place it stands on
-    };
-    struct Separator {
-        std::string bytes;
-        std::size_t breaks = 1;
-        std::vector<int> chain;
-    };
-
     // Whether the reader read the text of a token into the paragraph: the
     // text of an element it does not show is kept as markup is.
     static bool ReadText(std::string_view page, const HtmlToken& t,
@@ -494,15 +480,253 @@ private:
         return blank || (sample != samples.end() && sample->first < t.end);
     }
 
-    void Read(const PageLayout& layout, const std::vector<std::pair<std::size_t, Format>>& samples) {
+    struct Open {
+        std::string name;
+        std::string start;  // empty for an element opened before the place
+        std::string end;
+        // Where its tags lie in the page; kNone: outside the place.
+        std::size_t startBegin = kNone, startEnd = kNone;
+        std::size_t endBegin = kNone, endEnd = kNone;
+        char widened = 0;  // 's', 'e': the place took in its start or end tag
+    };
+    struct Span {
+        std::size_t begin = 0;
+        std::size_t end = 0;
+    };
+    struct Separator {
+        std::string bytes;
+        std::size_t begin = 0;
+        std::size_t end = 0;
+    };
+
+    static bool IsItemRun(const Run& r) { return r.kind != RunKind::Text || r.format.item != 0; }
+
+    // The element of each pair of the paragraph: the inline element of the
+    // place whose start tag the reader names; a pair whose element does not
+    // open and close inside the place is left out, its words standing in
+    // the pair around it.
+    std::vector<int> PairsOfPlace(Paragraph& source, std::vector<Run>& target) {
+        m_used.assign(m_opens.size(), false);
+        std::vector<bool> out(source.pairs.size() + 1, false);
+        std::vector<int> opens{-1};
+        for (std::size_t k = 1; k <= source.pairs.size(); ++k) {
+            const int o = k <= m_marks.pairs.size() ? InsideOpen(m_marks.pairs[k - 1]) : -1;
+            if (o < 0) {
+                out[k] = true;
+                continue;
+            }
+            m_used[static_cast<std::size_t>(o)] = true;
+            opens.push_back(o);
+        }
+        LeavePairsOut(source, target, out);
+        return opens;
+    }
+
+    // The element of the place, opened and closed in it, whose start tag
+    // begins at `at`, not taken yet; -1 when there is none.
+    int InsideOpen(std::size_t at) const {
+        const auto found = m_openAt.find(at);
+        if (found == m_openAt.end()) return -1;
+        const auto o = static_cast<std::size_t>(found->second);
+        return m_opens[o].endBegin != kNone && !m_used[o] ? found->second : -1;
+    }
+
+    // The empty elements the reader kept: numbered after its other kept
+    // elements.
+    void ItemsOfPlace(const Paragraph& source) {
+        int highest = 0;
+        for (const Run& r : source.runs) highest = std::max({highest, r.item, r.format.item});
+        m_regular = std::max(0, highest - static_cast<int>(m_marks.empties.size()));
+        m_empties.clear();
+        for (std::size_t at : m_marks.empties) {
+            Span span{kNone, kNone};
+            const int o = InsideOpen(at);
+            if (o >= 0) {
+                m_used[static_cast<std::size_t>(o)] = true;
+                span = Span{m_opens[static_cast<std::size_t>(o)].startBegin, m_opens[static_cast<std::size_t>(o)].endEnd};
+            }
+            for (const Span& tag : m_closedTags) {
+                if (tag.begin == at) span = tag;
+            }
+            m_empties.push_back(span);
+        }
+    }
+
+    // The line breaks of the original and of the translation as kept
+    // elements: the markup between two lines of the place (a <br>, the end
+    // of one block and the start of the next), each where the translation
+    // has its line break; one the translation has beyond them a <br> of
+    // its own.
+    void LineBreaks(Paragraph& source, std::vector<Run>& target) const {
+        std::vector<int> items;  // per line end of the original: its item; 0 text, -1 none
+        std::vector<bool> taken(m_separators.size(), false);
+        for (std::size_t at : m_marks.newlines) {
+            if (at == kNone) {
+                items.push_back(0);
+                continue;
+            }
+            const auto first = std::upper_bound(m_separators.begin(), m_separators.end(), at,
+                                                [](std::size_t a, const Separator& sep) { return a < sep.end; });
+            const auto s = static_cast<std::size_t>(first - m_separators.begin());
+            // Two line ends of one piece of markup (a <br> before a block's
+            // start) are the one piece.
+            if (s == m_separators.size() || taken[s]) {
+                items.push_back(-1);
+                continue;
+            }
+            taken[s] = true;
+            items.push_back(kSeparator + static_cast<int>(s));
+        }
+        int added = 0;
+        auto split = [&](std::vector<Run>& runs, bool translation) {
+            std::vector<Run> out;
+            std::size_t line = 0;
+            for (const Run& r : runs) {
+                if (IsItemRun(r) || r.text.find('\n') == std::string::npos) {
+                    out.push_back(r);
+                    continue;
+                }
+                Run piece = r;
+                piece.text.clear();
+                for (char c : r.text) {
+                    if (c != '\n') {
+                        piece.text += c;
+                        continue;
+                    }
+                    const int item = line < items.size() ? items[line] : translation ? kNewBreak + added++ : 0;
+                    ++line;
+                    if (item == 0) {
+                        piece.text += c;
+                        continue;
+                    }
+                    if (!piece.text.empty()) out.push_back(piece);
+                    piece.text.clear();
+                    if (item < 0) continue;
+                    Run mark = r;
+                    mark.text.clear();
+                    mark.kind = RunKind::Kept;
+                    mark.item = item;
+                    out.push_back(mark);
+                }
+                if (!piece.text.empty()) out.push_back(piece);
+            }
+            runs = std::move(out);
+        };
+        split(source.runs, false);
+        split(target, true);
+    }
+
+    void Item(const Run& r) {
+        const int item = r.kind == RunKind::Text ? r.format.item : r.item;
+        if (item >= kNewBreak) {
+            m_out += "<br>";
+            m_last = kNone;
+        } else if (item >= kSeparator) {
+            const std::size_t s = static_cast<std::size_t>(item - kSeparator);
+            if (s >= m_separators.size()) return;
+            m_separatorWritten[s] = true;
+            Markup(m_separators[s].begin, m_separators[s].end, m_separators[s].bytes);
+        } else if (item > m_regular) {
+            const std::size_t e = static_cast<std::size_t>(item - m_regular - 1);
+            if (e >= m_empties.size() || m_empties[e].begin == kNone) return;
+            Markup(m_empties[e].begin, m_empties[e].end, std::string(Bytes(m_empties[e].begin, m_empties[e].end)));
+        } else if (item >= 1 && static_cast<std::size_t>(item) <= m_items.size()) {
+            // A kept element goes back as it was, once.
+            const std::size_t i = static_cast<std::size_t>(item - 1);
+            if (m_written[i]) return;
+            m_written[i] = true;
+            Markup(m_items[i].begin, m_items[i].end, std::string(Bytes(m_items[i].begin, m_items[i].end)));
+        }
+    }
+
+    // Markup of the place that lies at [begin, end) in the page: after the
+    // markup written before it with nothing read between them in the page,
+    // the blanks and markup between the two come along.
+    void Markup(std::size_t begin, std::size_t end, const std::string& bytes) {
+        if (m_last != kNone && begin != kNone && Follows(m_last, begin)) m_out.append(Bytes(m_last, begin));
+        m_out += bytes;
+        m_last = end;
+    }
+
+    // Whether the markup that begins at `begin` is the next the place holds
+    // after the markup that ends at `after`, with nothing the reader read,
+    // nor the place's first blanks or last, between them.
+    bool Follows(std::size_t after, std::size_t begin) const {
+        if (after > begin) return false;
+        auto between = [&](std::size_t from, std::size_t to) { return from < begin && to > after; };
+        if (between(m_textBegin, m_prefix) || between(m_suffixBegin, m_suffixEnd)) return false;
+        // The first text read that ends after `after`, the first markup that
+        // begins there or later (both in the page's order).
+        const auto read = std::upper_bound(m_read.begin(), m_read.end(), after,
+                                           [](std::size_t at, const Span& r) { return at < r.end; });
+        if (read != m_read.end() && between(read->begin, read->end)) return false;
+        const auto markup = std::lower_bound(m_markup.begin(), m_markup.end(), after,
+                                             [](const Span& m, std::size_t at) { return m.begin < at; });
+        return markup == m_markup.end() || markup->begin >= begin;
+    }
+
+    // Translated text, with markup made for a format the place's text
+    // never had.
+    // What a format is to the page's text, whatever pair it stands in.
+    static std::string FormatKey(const Format& f) {
+        return std::string{static_cast<char>('0' + f.bold), static_cast<char>('0' + f.italic),
+                           static_cast<char>('0' + f.underline), static_cast<char>('0' + f.code),
+                           static_cast<char>('0' + static_cast<int>(f.baseline))} +
+               std::to_string(f.halfPoints) + '\n' + f.face + '\n' + f.link + '\n' + f.field;
+    }
+
+    // The formats of the original's text, and the run whose format a run
+    // of each pair takes: one of the pair's own, else the first.
+    void FormatsOf(const Paragraph& original) {
+        m_formats.clear();
+        m_links.clear();
+        m_lookRuns.clear();
+        m_firstText = nullptr;
+        for (const Run& o : original.runs) {
+            if (IsItemRun(o)) continue;
+            m_formats.insert(FormatKey(o.format));
+            m_links.insert(o.format.link);
+            m_lookRuns.emplace(o.format.look, &o);
+            if (!m_firstText) m_firstText = &o;
+        }
+    }
+
+    void Text(const Run& r, const std::string& text, const Paragraph& original) {
+        m_last = kNone;
+        const auto own = m_lookRuns.find(r.format.look);
+        const Run* base = own != m_lookRuns.end() ? own->second : m_firstText;
+        std::string open, close;
+        if (base && !m_formats.count(FormatKey(r.format))) {
+            const Format& had = base->format;
+            const Format& f = r.format;
+            auto wrap = [&](bool want, bool have, const char* name) {
+                if (!want || have) return;
+                open += std::string("<") + name + ">";
+                close = std::string("</") + name + ">" + close;
+            };
+            if (!f.link.empty() && !m_links.count(f.link)) {
+                open += "<a href=\"" + PageText(f.link, m_encoding, true) + "\">";
+                close = "</a>" + close;
+            }
+            wrap(f.bold, had.bold, "b");
+            wrap(f.italic, had.italic, "i");
+            wrap(f.underline, had.underline, "u");
+            wrap(f.code && original.code == 0, had.code, "code");
+            wrap(f.baseline == Baseline::Superscript, had.baseline == Baseline::Superscript, "sup");
+            wrap(f.baseline == Baseline::Subscript, had.baseline == Baseline::Subscript, "sub");
+        }
+        m_out += open + PageText(text, m_encoding, false, &m_references) + close;
+    }
+
+    void Read() {
         std::vector<int> stack;
         std::size_t skipTo = m_begin;
-        // What the place holds, in order: 't' text, 'i' an item, 's' a
-        // separator's markup, 'b' a line break.
+        // What the place holds, in order: 't' text, 'i' an item, 'e' an
+        // element closed by its own tag, 's' a separator's markup, 'b' a
+        // line break.
         struct Part {
             char kind;
             std::size_t begin, end;
-            std::vector<int> chain;
         };
         std::vector<Part> parts;
         std::vector<int> outer;  // elements opened before the place, outermost first
@@ -510,44 +734,54 @@ private:
             if (t.begin < skipTo) return;
             switch (t.kind) {
             case HtmlTokenKind::Text:
-                parts.push_back({ReadText(m_page, t, samples) ? 't' : 's', t.begin, t.end, stack});
+                if (m_sampled.count(t.begin)) m_read.push_back(Span{t.begin, t.end});
+                parts.push_back({ReadText(m_page, t, m_samples) ? 't' : 's', t.begin, t.end});
                 return;
-            case HtmlTokenKind::Comment: parts.push_back({'i', t.begin, t.end, stack}); return;
-            case HtmlTokenKind::Other: parts.push_back({'s', t.begin, t.end, stack}); return;
+            case HtmlTokenKind::Comment: parts.push_back({'i', t.begin, t.end}); return;
+            case HtmlTokenKind::Other: parts.push_back({'s', t.begin, t.end}); return;
             case HtmlTokenKind::StartTag: {
                 const auto attribute = [&](const char* name) { return AttributeOfTag(m_page, t, name, m_encoding); };
                 const PageElement kind =
                     t.name == "html" ? PageElement::Block : KindOfPageElement(t.name, attribute, m_language);
+                const bool closed = t.end >= 2 && m_page[t.end - 2] == '/';
                 if (t.name == "br") {
-                    parts.push_back({'b', t.begin, t.end, stack});
+                    parts.push_back({'b', t.begin, t.end});
                 } else if (kind == PageElement::Kept) {
                     const std::size_t end = std::min(ElementEndIn(m_ends, t.begin, t.end), m_end);
-                    parts.push_back({'i', t.begin, end, stack});
+                    parts.push_back({'i', t.begin, end});
                     skipTo = end;
-                } else if (kind == PageElement::Inline && !(t.end >= 2 && m_page[t.end - 2] == '/')) {
+                } else if (kind == PageElement::Inline && !closed) {
                     Open o;
                     o.name = t.name;
                     o.start.assign(Bytes(t.begin, t.end));
                     o.end = "</" + t.name + ">";
-                    o.link = t.name == "a";
+                    o.startBegin = t.begin;
+                    o.startEnd = t.end;
                     m_opens.push_back(std::move(o));
                     stack.push_back(static_cast<int>(m_opens.size() - 1));
                 } else {
-                    parts.push_back({'s', t.begin, t.end, stack});
+                    const bool empty = kind == PageElement::Inline &&
+                                       std::find(m_marks.empties.begin(), m_marks.empties.end(), t.begin) !=
+                                           m_marks.empties.end();
+                    parts.push_back({empty ? 'e' : 's', t.begin, t.end});
+                    if (t.name == "select") skipTo = std::min(ElementEndIn(m_ends, t.begin, t.end), m_end);
                 }
                 return;
             }
             case HtmlTokenKind::EndTag: {
                 // An end tag that closed nothing, as the reader built the
                 // page, is kept as the markup it is.
-                if (!std::binary_search(layout.closers.begin(), layout.closers.end(), t.begin)) {
-                    parts.push_back({'s', t.begin, t.end, stack});
+                if (!std::binary_search(m_closers.begin(), m_closers.end(), t.begin)) {
+                    parts.push_back({'s', t.begin, t.end});
                     return;
                 }
                 for (std::size_t k = stack.size(); k-- > 0;) {
-                    if (m_opens[static_cast<std::size_t>(stack[k])].name != t.name) continue;
-                    if (m_opens[static_cast<std::size_t>(stack[k])].start.empty()) break;
-                    m_opens[static_cast<std::size_t>(stack[k])].end.assign(Bytes(t.begin, t.end));
+                    Open& o = m_opens[static_cast<std::size_t>(stack[k])];
+                    if (o.name != t.name) continue;
+                    if (o.start.empty()) break;
+                    o.end.assign(Bytes(t.begin, t.end));
+                    o.endBegin = t.begin;
+                    o.endEnd = t.end;
                     stack.resize(k);
                     return;
                 }
@@ -562,13 +796,13 @@ private:
                     Open o;
                     o.name = t.name;
                     o.end.assign(Bytes(t.begin, t.end));
+                    o.endBegin = t.begin;
+                    o.endEnd = t.end;
                     m_opens.push_back(std::move(o));
-                    const int id = static_cast<int>(m_opens.size() - 1);
-                    for (Part& p : parts) p.chain.insert(p.chain.begin(), id);
-                    outer.insert(outer.begin(), id);
+                    outer.insert(outer.begin(), static_cast<int>(m_opens.size() - 1));
                     return;
                 }
-                parts.push_back({'s', t.begin, t.end, stack});
+                parts.push_back({'s', t.begin, t.end});
                 return;
             }
             }
@@ -595,100 +829,126 @@ private:
         std::size_t last = parts.size();
         while (last > first && (parts[last - 1].kind == 's' || parts[last - 1].kind == 'b' || blank(parts[last - 1])))
             --last;
-        std::string suffix;
+        m_suffixBegin = last < parts.size() ? parts[last].begin : m_end;
         if (last > first && parts[last - 1].kind == 't') {
             std::size_t e = parts[last - 1].end;
             while (e > parts[last - 1].begin && IsBlank(m_page[e - 1])) --e;
-            suffix.assign(Bytes(e, parts[last - 1].end));
+            m_suffix.assign(Bytes(e, parts[last - 1].end));
+            m_suffixBegin = e;
             parts[last - 1].end = e;
         }
         for (std::size_t k = last; k < parts.size(); ++k)
-            suffix.append(Bytes(parts[k].begin, parts[k].end));
-        m_suffix = suffix;
+            m_suffix.append(Bytes(parts[k].begin, parts[k].end));
         // Separators: markup and line breaks between the lines, with the
         // blanks around them.
         bool inSeparator = false;
+        std::size_t textEnd = kNone;  // where the text before the separator ends
+        std::size_t textBegin = 0;
         for (std::size_t k = first; k < last; ++k) {
             Part& p = parts[k];
             const bool markup = p.kind == 's' || p.kind == 'b' || (inSeparator && blank(p));
             if (markup) {
                 if (!inSeparator) {
                     Separator s;
-                    s.breaks = 0;
-                    s.chain = p.chain;
+                    s.begin = p.begin;
                     // The blanks that end the text before it.
-                    if (!m_pieces.empty() && m_lastKind == 't') {
-                        Piece& before = m_pieces.back();
-                        std::size_t e = before.end;
-                        while (e > before.begin && IsBlank(m_page[e - 1])) --e;
-                        s.bytes.assign(Bytes(e, before.end));
-                        before.end = e;
+                    if (textEnd != kNone) {
+                        std::size_t e = textEnd;
+                        while (e > textBegin && IsBlank(m_page[e - 1])) --e;
+                        s.bytes.assign(Bytes(e, textEnd));
+                        s.begin = e;
                     }
                     m_separators.push_back(std::move(s));
                     inSeparator = true;
                 }
-                Separator& s = m_separators.back();
-                if (p.kind == 'b') ++s.breaks;
-                s.bytes.append(Bytes(p.begin, p.end));
+                m_separators.back().bytes.append(Bytes(p.begin, p.end));
+                m_separators.back().end = p.end;
                 continue;
             }
             if (inSeparator) {
                 Separator& s = m_separators.back();
-                if (s.breaks == 0) s.breaks = 1;
                 inSeparator = false;
                 if (p.kind == 't') {
                     std::size_t b = p.begin;
                     while (b < p.end && IsBlank(m_page[b])) ++b;
                     s.bytes.append(Bytes(p.begin, b));
+                    s.end = b;
                     p.begin = b;
                 }
             }
-            if (p.kind == 't') References(p.begin, p.end);
-            if (p.kind == 'i') {
-                m_items.push_back({p.begin, p.end, p.chain});
-                m_lastKind = 'i';
+            textEnd = kNone;
+            if (p.kind == 't') {
+                References(p.begin, p.end);
+                textBegin = p.begin;
+                textEnd = p.end;
+            } else if (p.kind == 'i') {
+                m_items.push_back(Span{p.begin, p.end});
             } else {
-                m_pieces.push_back({p.begin, p.end, p.chain, m_separators.size()});
-                m_lastKind = 't';
+                m_closedTags.push_back(Span{p.begin, p.end});
             }
         }
-        if (inSeparator && m_separators.back().breaks == 0) m_separators.back().breaks = 1;
         Widen();
+        // Every piece of markup of the place, by where it begins.
+        for (const Open& o : m_opens) {
+            if (o.startBegin != kNone) m_markup.push_back(Span{o.startBegin, o.startEnd});
+            if (o.endBegin != kNone) m_markup.push_back(Span{o.endBegin, o.endEnd});
+        }
+        for (const Span& i : m_items) m_markup.push_back(i);
+        for (const Span& e : m_closedTags) m_markup.push_back(e);
+        for (const Separator& s : m_separators) m_markup.push_back(Span{s.begin, s.end});
+        std::sort(m_markup.begin(), m_markup.end(), [](const Span& a, const Span& b) { return a.begin < b.begin; });
+        for (std::size_t o = 0; o < m_opens.size(); ++o) {
+            if (m_opens[o].startBegin != kNone) m_openAt.emplace(m_opens[o].startBegin, static_cast<int>(o));
+        }
     }
 
-    // The place takes in the start tags of the elements around its text
-    // that open right before it, and the end tags of those opened in it
-    // that close right after it, so that its translation can stand in
-    // them wholly, or leave them, without an element opened or closed
-    // twice.
+    // The place takes in the start tags of the pairs around its text that
+    // open right before it, and the end tags of those opened in it that
+    // close right after it (blanks between them too), so that its
+    // translation can stand in them wholly, or leave them, without an
+    // element opened or closed twice.
     void Widen() {
+        const auto isPair = [&](std::size_t at) {
+            return std::find(m_marks.pairs.begin(), m_marks.pairs.end(), at) != m_marks.pairs.end();
+        };
         m_textBegin = m_begin;
-        while (!m_start.empty() && m_begin > 0 && m_page[m_begin - 1] == '>') {
+        while (!m_start.empty()) {
+            std::size_t at = m_begin;
+            while (at > 0 && IsBlank(m_page[at - 1])) --at;
             Open& o = m_opens[static_cast<std::size_t>(m_start.back())];
-            const std::size_t lt = m_page.rfind('<', m_begin - 1);
+            const std::size_t lt = at > 0 && m_page[at - 1] == '>' ? m_page.rfind('<', at - 1) : std::string_view::npos;
             HtmlToken tag;
-            if (lt == std::string_view::npos || !StartTagAt(m_page, lt, tag) || tag.end != m_begin || tag.name != o.name)
+            if (lt == std::string_view::npos || !isPair(lt) || !StartTagAt(m_page, lt, tag) || tag.end != at ||
+                tag.name != o.name)
                 break;
-            o.start.assign(Bytes(lt, m_begin));
+            if (m_textBegin == m_begin) m_textBegin = at;
+            o.start.assign(Bytes(lt, at));
+            o.startBegin = lt;
+            o.startEnd = at;
+            o.widened = 's';
             m_begin = lt;
             m_start.pop_back();
         }
-        while (!m_finish.empty() && m_end + 2 < m_page.size() && m_page[m_end] == '<' && m_page[m_end + 1] == '/') {
+        m_suffixEnd = m_end;
+        while (!m_finish.empty()) {
+            std::size_t at = m_end;
+            while (at < m_page.size() && IsBlank(m_page[at])) ++at;
             Open& o = m_opens[static_cast<std::size_t>(m_finish.back())];
-            const std::size_t gt = m_page.find('>', m_end);
-            if (gt == std::string_view::npos || NameAt(m_page, m_end + 2, gt) != o.name) break;
-            o.end.assign(Bytes(m_end, gt + 1));
+            if (at + 2 >= m_page.size() || m_page[at] != '<' || m_page[at + 1] != '/' || !isPair(o.startBegin)) break;
+            const std::size_t gt = m_page.find('>', at);
+            if (gt == std::string_view::npos || NameAt(m_page, at + 2, gt) != o.name) break;
+            if (m_suffixEnd == m_end) {
+                m_suffix.append(Bytes(m_end, at));
+                m_suffixEnd = at;
+            }
+            o.end.assign(Bytes(at, gt + 1));
+            o.endBegin = at;
+            o.endEnd = gt + 1;
+            o.widened = 'e';
             m_end = gt + 1;
             m_finish.pop_back();
         }
     }
-
-public:
-    // The bytes the place's translation replaces.
-    std::size_t Begin() const { return m_begin; }
-    std::size_t End() const { return m_end; }
-
-private:
 
     // The characters the place's text writes as references ("&middot;",
     // "&nbsp;"), which its translation writes so again.
@@ -716,192 +976,45 @@ private:
         }
     }
 
-    // The elements a translated run of this format stands in: those of the
-    // page's text of the same format.
-    // Chooses, run by run, the elements each translated run stands in.
-    // Where the place has several elements for one format (two links to
-    // one address), runs of that format take them in order, each group of
-    // consecutive runs the next one; a link whose words the translation
-    // parted takes its one element again.
-    class Chooser {
-    public:
-        Chooser(const PlaceWriter& place, const std::vector<std::pair<std::size_t, Format>>& samples)
-            : m_place(place), m_samples(samples) {
-            for (const auto& [at, format] : samples) {
-                // A structured binding is named in the lambda through a
-                // capture of its own (clang 14 takes no binding by reference).
-                auto found = std::find_if(m_kinds.begin(), m_kinds.end(),
-                                          [&wanted = format](const Kind& k) { return k.format == wanted; });
-                if (found == m_kinds.end()) found = m_kinds.insert(m_kinds.end(), Kind{format, {}, 0});
-                std::vector<int> chain = place.ChainAt(at);
-                if (std::find(found->chains.begin(), found->chains.end(), chain) == found->chains.end())
-                    found->chains.push_back(std::move(chain));
-            }
-        }
-
-        std::vector<int> ChainOf(const Run& r) {
-            if (r.kind != RunKind::Text || r.format.item != 0) {
-                const int item = r.kind == RunKind::Text ? r.format.item : r.item;
-                if (item >= 1 && static_cast<std::size_t>(item) <= m_place.m_items.size())
-                    return m_place.m_items[static_cast<std::size_t>(item - 1)].chain;
-                return m_place.m_start;
-            }
-            if (m_hasLast && r.format == m_last) return m_lastChain;
-            m_hasLast = true;
-            m_last = r.format;
-            m_lastChain = Choose(r.format);
-            return m_lastChain;
-        }
-
-    private:
-        struct Kind {
-            Format format;
-            std::vector<std::vector<int>> chains;
-            std::size_t next = 0;
-        };
-
-        std::vector<int> Choose(const Format& format) {
-            for (Kind& k : m_kinds) {
-                if (!(k.format == format) || k.chains.empty()) continue;
-                return k.chains[std::min(k.next++, k.chains.size() - 1)];
-            }
-            for (const auto& [at, f] : m_samples) {
-                if (!format.link.empty() && f.link == format.link) return m_place.ChainAt(at);
-            }
-            return m_samples.empty() ? m_place.m_start : m_place.ChainAt(m_samples.front().first);
-        }
-
-        const PlaceWriter& m_place;
-        const std::vector<std::pair<std::size_t, Format>>& m_samples;
-        std::vector<Kind> m_kinds;
-        bool m_hasLast = false;
-        Format m_last;
-        std::vector<int> m_lastChain;
-    };
-
-    std::vector<int> ChainAt(std::size_t at) const {
-        for (const Piece& p : m_pieces) {
-            if (at >= p.begin && at < p.end) return p.chain;
-        }
-        // Blanks the place leaves out of its text: the text after them.
-        for (const Piece& p : m_pieces) {
-            if (p.begin >= at) return p.chain;
-        }
-        return m_start;
-    }
-
-    // A link whose words the translation parted is one link again, around
-    // the words between them.
-    void LinkOnce(const std::vector<std::vector<Run>>& slots, std::vector<std::vector<int>>& chains) const {
-        (void)slots;
-        for (std::size_t o = 0; o < m_opens.size(); ++o) {
-            if (!m_opens[o].link || m_opens[o].start.empty()) continue;
-            const int id = static_cast<int>(o);
-            std::size_t first = chains.size(), last = 0;
-            for (std::size_t i = 0; i < chains.size(); ++i) {
-                if (std::find(chains[i].begin(), chains[i].end(), id) == chains[i].end()) continue;
-                first = std::min(first, i);
-                last = i;
-            }
-            if (first >= last) continue;
-            const auto at = std::find(chains[first].begin(), chains[first].end(), id);
-            const std::vector<int> prefix(chains[first].begin(), at + 1);
-            for (std::size_t i = first + 1; i < last; ++i) {
-                if (std::find(chains[i].begin(), chains[i].end(), id) != chains[i].end()) continue;
-                std::vector<int> chain = prefix;
-                for (int e : chains[i])
-                    if (std::find(prefix.begin(), prefix.end(), e) == prefix.end()) chain.push_back(e);
-                chains[i] = std::move(chain);
-            }
-        }
-    }
-
-    void WriteRun(const Run& r, const std::vector<int>& chain,
-                  const std::vector<std::pair<std::size_t, Format>>& samples, std::vector<bool>& placed, bool code) {
-        if (r.kind == RunKind::Kept && r.item == -1) {
-            m_out += "<br>";
-            return;
-        }
-        const int item = r.kind == RunKind::Text ? r.format.item : r.item;
-        if (item != 0 || r.kind != RunKind::Text) {
-            // A kept element goes back as it was, once.
-            if (item < 1 || static_cast<std::size_t>(item) > m_items.size()) return;
-            const std::size_t i = static_cast<std::size_t>(item - 1);
-            if (placed[i]) return;
-            placed[i] = true;
-            Reach(chain);
-            m_out.append(Bytes(m_items[i].begin, m_items[i].end));
-            return;
-        }
-        Reach(chain);
-        // A format no text of the place had: its markup made for it.
-        bool matched = false;
-        for (const auto& [at, format] : samples) matched = matched || format == r.format;
-        std::string open, close;
-        if (!matched && !samples.empty()) {
-            const Format& base = samples.front().second;
-            const Format& f = r.format;
-            auto wrap = [&](bool want, bool have, const char* name) {
-                if (!want || have) return;
-                open += std::string("<") + name + ">";
-                close = std::string("</") + name + ">" + close;
-            };
-            const bool linked = std::any_of(samples.begin(), samples.end(),
-                                            [&](const auto& s) { return s.second.link == f.link; });
-            if (!f.link.empty() && !linked) {
-                open += "<a href=\"" + PageText(f.link, m_encoding, true) + "\">";
-                close = "</a>" + close;
-            }
-            wrap(f.bold, base.bold, "b");
-            wrap(f.italic, base.italic, "i");
-            wrap(f.underline, base.underline, "u");
-            wrap(f.code && !code, base.code, "code");
-            wrap(f.baseline == Baseline::Superscript, base.baseline == Baseline::Superscript, "sup");
-            wrap(f.baseline == Baseline::Subscript, base.baseline == Baseline::Subscript, "sub");
-        }
-        m_out += open + PageText(r.text, m_encoding, false, &m_references) + close;
-    }
-
-    // Closes the elements open beyond what `chain` shares with them and
-    // opens the rest of `chain`.
-    void Reach(const std::vector<int>& chain) {
-        std::size_t common = 0;
-        while (common < m_cur.size() && common < chain.size() && m_cur[common] == chain[common]) ++common;
-        for (std::size_t k = m_cur.size(); k-- > common;) m_out += m_opens[static_cast<std::size_t>(m_cur[k])].end;
-        for (std::size_t k = common; k < chain.size(); ++k) {
-            m_written[static_cast<std::size_t>(chain[k])] = true;
-            const Open& o = m_opens[static_cast<std::size_t>(chain[k])];
-            m_out += o.start.empty() ? (o.link ? std::string() : "<" + o.name + ">") : o.start;
-        }
-        m_cur = chain;
-    }
-
-    struct Item {
-        std::size_t begin = 0;
-        std::size_t end = 0;
-        std::vector<int> chain;
-    };
-
     std::string_view m_page;
     std::size_t m_begin;
     std::size_t m_end;
     const PageCharset& m_encoding;
     const std::vector<std::pair<std::size_t, std::size_t>>& m_ends;
+    const std::vector<std::size_t>& m_closers;
     const std::vector<Splice>& m_nested;  // the translated texts of attributes, in order
     std::string m_language;
+    const PageLayout::Marks& m_marks;
+    const std::vector<std::pair<std::size_t, Format>>& m_samples;
+    std::set<std::size_t> m_sampled;  // where the texts the reader read begin
+    std::vector<Span> m_read;         // the texts the reader read
     std::vector<Open> m_opens;
-    std::vector<Piece> m_pieces;
-    std::vector<Item> m_items;
+    std::vector<Span> m_items;
+    std::vector<Span> m_closedTags;  // inline elements closed by their own tag
     std::vector<Separator> m_separators;
-    char m_lastKind = 0;
+    std::vector<Span> m_markup;      // by where it begins
+    std::map<std::size_t, int> m_openAt;  // the element whose start tag begins there
     std::size_t m_prefix = 0;
-    std::size_t m_textBegin = 0;  // where the place's text begins
+    std::size_t m_textBegin = 0;    // where the place's first blanks begin
+    std::size_t m_suffixBegin = 0;  // where its last blanks and markup begin
+    std::size_t m_suffixEnd = 0;
     std::string m_suffix;
     std::vector<int> m_start;   // open when the place begins
     std::vector<int> m_finish;  // open when it ends
-    std::vector<int> m_cur;
-    std::vector<bool> m_written;  // which elements the translation's markup holds
     PlaceReferences m_references;
+    // What a write uses: which elements are pairs or empty elements, the
+    // kept elements numbered after the others, how many others there are,
+    // what is written, and where the markup written last ends.
+    std::vector<bool> m_used;
+    std::vector<Span> m_empties;
+    int m_regular = 0;
+    std::vector<bool> m_written;
+    std::vector<bool> m_separatorWritten;
+    std::set<std::string> m_formats;
+    std::set<std::string> m_links;
+    std::map<int, const Run*> m_lookRuns;
+    const Run* m_firstText = nullptr;
+    std::size_t m_last = kNone;
     std::string m_out;
 };
 
@@ -1007,9 +1120,9 @@ public:
             char kind = 0;
             std::size_t begin = 0, end = 0;
             (void)ReadPageAnchor(place->anchor, kind, begin, end);
-            const auto& samples = m_layout.samples[place->anchor];
-            PlaceWriter writer(page, begin, end, pageLanguage, encoding, m_layout, samples, values);
-            std::string bytes = writer.Write(joined.runs, samples, original->code != 0);
+            PlaceWriter writer(page, begin, end, pageLanguage, encoding, m_layout, m_layout.samples[place->anchor],
+                               m_layout.marks[place->anchor], values);
+            std::string bytes = writer.Write(*original, joined.runs, m_merged);
             splices.push_back({writer.Begin(), writer.End(), std::move(bytes)});
         }
         splices.insert(splices.end(), values.begin(), values.end());
@@ -1038,9 +1151,12 @@ public:
         return ReadHtml(written, doc) == MDF_OK;
     }
 
+    MergeReport Merged() const override { return m_merged; }
+
 private:
     std::string m_language;
     PageLayout m_layout;
+    MergeReport m_merged;
     std::map<std::string, Paragraph> m_original;
 };
 

@@ -61,6 +61,18 @@ struct PageLayout {
     std::vector<std::pair<std::size_t, std::size_t>> ends;
     std::vector<std::size_t> closers;
     std::map<std::string, std::vector<std::pair<std::size_t, std::string>>> gaps;
+    // Where the codes of an anchored paragraph lie: the start tag of each
+    // of its pairs (Paragraph::pairs, in their order) and of each empty
+    // element it keeps (numbered after its other kept elements, in this
+    // order), and for each line end of its text, where the line break that
+    // made it begins (a <br>, or the end of the text before a block's
+    // markup); npos for a line end of preformatted text.
+    struct Marks {
+        std::vector<std::size_t> pairs;
+        std::vector<std::size_t> empties;
+        std::vector<std::size_t> newlines;
+    };
+    std::map<std::string, Marks> marks;
 };
 
 // Reads a page as ReadHtml does, giving the layout of its anchored

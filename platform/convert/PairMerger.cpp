@@ -32,6 +32,31 @@ std::vector<int> PairPath(const Paragraph& p, int look) {
     return path;
 }
 
+void LeavePairsOut(Paragraph& original, std::vector<Run>& translation, const std::vector<bool>& out) {
+    const std::size_t count = original.pairs.size();
+    std::vector<int> renumbered(count + 1, 0);
+    std::vector<InlinePair> pairs;
+    for (std::size_t k = 1; k <= count; ++k) {
+        const InlinePair& pair = original.pairs[k - 1];
+        // A parent the table does not hold, or one after the pair, is none.
+        const auto parent = static_cast<std::size_t>(pair.parent);
+        const int around = parent < k ? renumbered[parent] : 0;
+        if (k < out.size() && out[k]) {
+            renumbered[k] = around;
+            continue;
+        }
+        pairs.push_back(InlinePair{around, pair.kind});
+        renumbered[k] = static_cast<int>(pairs.size());
+    }
+    original.pairs = std::move(pairs);
+    auto renumber = [&](Run& r) {
+        const auto look = static_cast<std::size_t>(r.format.look);
+        r.format.look = r.format.look > 0 && look <= count ? renumbered[look] : 0;
+    };
+    std::for_each(original.runs.begin(), original.runs.end(), renumber);
+    std::for_each(translation.begin(), translation.end(), renumber);
+}
+
 namespace {
 
 bool IsBlankChar(char c) { return c == ' ' || c == '\t' || c == '\n' || c == '\r' || c == '\xA0'; }
@@ -414,9 +439,58 @@ public:
         }
         std::sort(lost.begin(), lost.end());
         for (const auto& [depth, pair] : lost) Restore(tokens, pair);
+        RestoreBlankPairs(tokens, hadWords);
     }
 
 private:
+    // A pair around nothing but blanks (a tab in a span) that the
+    // translation lost: a look goes, a link or element keeps its blanks.
+    void RestoreBlankPairs(std::vector<Token>& tokens, const std::map<int, size_t>& hadWords) {
+        std::set<int> present;
+        for (const Token& t : tokens) present.insert(t.path.begin(), t.path.end());
+        std::set<int> done;
+        for (const Token& t : m_source) {
+            if (!t.blank) continue;
+            for (int pair : t.path) {
+                if (hadWords.count(pair) || present.count(pair) || !done.insert(pair).second) continue;
+                const bool look = m_original.pairs.empty() ||
+                                  m_original.pairs[static_cast<size_t>(pair - 1)].kind == PairKind::Look;
+                if (look) {
+                    ++m_report.dropped;
+                    continue;
+                }
+                std::vector<int> place;
+                for (int p : PairPath(m_original, pair)) {
+                    if (p == pair || !present.count(p)) break;
+                    place.push_back(p);
+                }
+                size_t from = tokens.size(), to = 0;
+                for (size_t i = 0; i < tokens.size(); ++i) {
+                    if (tokens[i].blank || !StartsWith(tokens[i].path, place)) continue;
+                    from = std::min(from, i);
+                    to = i + 1;
+                }
+                if (place.empty() || from > to) {
+                    from = 0;
+                    to = tokens.size();
+                }
+                const size_t at = Point(tokens, place, pair, from, to);
+                std::vector<Token> blanks;
+                for (const Token& b : m_source) {
+                    const auto in = std::find(b.path.begin(), b.path.end(), pair);
+                    if (in == b.path.end()) continue;
+                    Token kept = b;
+                    kept.path = place;
+                    kept.path.insert(kept.path.end(), in, b.path.end());
+                    blanks.push_back(std::move(kept));
+                }
+                tokens.insert(tokens.begin() + static_cast<long>(at), blanks.begin(), blanks.end());
+                present.insert(pair);
+                ++m_report.sourceKept;
+            }
+        }
+    }
+
     static std::set<int> Present(const std::vector<Token>& tokens) {
         std::set<int> present;
         for (const Token& t : tokens) {
@@ -447,6 +521,10 @@ private:
             to = tokens.size();
         }
         const size_t at = Point(tokens, place, pair, from, to);
+        if (AroundPartOfWord(tokens, place, pair, at, from, to)) {
+            ++m_report.rehomed;
+            return;
+        }
         const long word = Nearest(tokens, place, at, from, to);
         if (word >= 0) {
             tokens[static_cast<size_t>(word)].path = place;
@@ -479,6 +557,47 @@ private:
         if (at > 0 && !tokens[at - 1].blank) words.insert(words.begin(), Token{run, " ", false, true, place});
         tokens.insert(tokens.begin() + static_cast<long>(at), words.begin(), words.end());
         ++m_report.sourceKept;
+    }
+
+    // Where the translation kept the pair's text as it was inside a word of
+    // its place that no pair holds (a part of an address, an option's
+    // value), the pair goes around that part: the word nearest the point.
+    bool AroundPartOfWord(std::vector<Token>& tokens, const std::vector<int>& place, int pair, size_t at, size_t from,
+                          size_t to) const {
+        // Its text: words and blanks of the pair alone, no element, no pair
+        // inside it.
+        std::string held;
+        for (const Token& t : m_source) {
+            if (std::find(t.path.begin(), t.path.end(), pair) == t.path.end()) continue;
+            if (t.item || t.path.back() != pair) return false;
+            held += t.text;
+        }
+        if (held.empty() || std::none_of(held.begin(), held.end(), IsWordChar)) return false;
+        long best = -1;
+        size_t distance = 0;
+        for (size_t i = from; i < to; ++i) {
+            const Token& t = tokens[i];
+            if (t.blank || t.item || t.path != place || t.text.size() <= held.size() ||
+                t.text.find(held) == std::string::npos)
+                continue;
+            const size_t d = i < at ? at - i : i - at;
+            if (best < 0 || d < distance) {
+                best = static_cast<long>(i);
+                distance = d;
+            }
+        }
+        if (best < 0) return false;
+        const Token word = tokens[static_cast<size_t>(best)];
+        const size_t found = word.text.find(held);
+        std::vector<Token> parts;
+        if (found > 0) parts.push_back(Token{word.run, word.text.substr(0, found), false, false, place});
+        parts.push_back(Token{word.run, held, false, false, place});
+        parts.back().path.push_back(pair);
+        if (found + held.size() < word.text.size())
+            parts.push_back(Token{word.run, word.text.substr(found + held.size()), false, false, place});
+        tokens.erase(tokens.begin() + best);
+        tokens.insert(tokens.begin() + best, parts.begin(), parts.end());
+        return true;
     }
 
     // The token before which the pair's words stood: the same share of the
@@ -588,10 +707,20 @@ void EdgeBlanks(const std::vector<Token>& source, std::set<int>& atStart, std::s
     }
 }
 
+// The pairs of the original around nothing but blanks.
+std::set<int> BlankPairs(const std::vector<Token>& source) {
+    std::set<int> blank, solid;
+    for (const Token& t : source) (t.blank ? blank : solid).insert(t.path.begin(), t.path.end());
+    for (int pair : solid) blank.erase(pair);
+    return blank;
+}
+
 // The path of each blank: inside the pairs both of its neighbours stand in,
 // and inside a pair it begins or ends only where the original pair has a
-// blank at that edge.
-void PlaceBlanks(std::vector<Token>& tokens, const std::set<int>& atStart, const std::set<int>& atEnd) {
+// blank at that edge; a pair around nothing but blanks stays around its
+// blanks.
+void PlaceBlanks(std::vector<Token>& tokens, const std::set<int>& atStart, const std::set<int>& atEnd,
+                 const std::set<int>& blankPairs) {
     // The word or element after each token.
     std::vector<size_t> next(tokens.size() + 1, tokens.size());
     for (size_t i = tokens.size(); i-- > 0;) next[i] = tokens[i].blank ? next[i + 1] : i;
@@ -617,6 +746,9 @@ void PlaceBlanks(std::vector<Token>& tokens, const std::set<int>& atStart, const
                 else break;
                 path.push_back(p);
             }
+            if (std::all_of(own.begin() + static_cast<long>(path.size()), own.end(),
+                            [&](int p) { return blankPairs.count(p) > 0; }))
+                path = own;
         }
         tokens[i].path = std::move(path);
     }
@@ -659,7 +791,7 @@ std::vector<MergeEvent> MergePairs(const Paragraph& original, const std::vector<
     LostPairs(original, source, report).Restore(tokens);
     std::set<int> atStart, atEnd;
     EdgeBlanks(source, atStart, atEnd);
-    PlaceBlanks(tokens, atStart, atEnd);
+    PlaceBlanks(tokens, atStart, atEnd, BlankPairs(source));
 
     std::vector<MergeEvent> events;
     std::vector<int> open;
@@ -684,6 +816,13 @@ std::vector<MergeEvent> MergePairs(const Paragraph& original, const std::vector<
     while (!open.empty()) {
         events.push_back(MergeEvent{MergeStep::Close, open.back(), nullptr, {}});
         open.pop_back();
+    }
+    // A run of the pairs inferred is the translation's run it copies.
+    if (!inferred.empty()) {
+        for (MergeEvent& e : events) {
+            if (e.run >= inferred.data() && e.run < inferred.data() + inferred.size())
+                e.run = &translation[static_cast<size_t>(e.run - inferred.data())];
+        }
     }
     return events;
 }

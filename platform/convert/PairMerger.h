@@ -71,6 +71,12 @@ struct MergeReport {
 std::vector<MergeEvent> MergePairs(const Paragraph& original, const std::vector<Run>& translation,
                                    MergeReport& report);
 
+// Leaves out the pairs a walk cannot write (`out[k]` for pair k; their
+// markup is not in the place it writes): their words, in the original and
+// in the translation, stand in the pair around them, and the other pairs
+// are numbered anew.
+void LeavePairsOut(Paragraph& original, std::vector<Run>& translation, const std::vector<bool>& out);
+
 // The path of pair `look` from the outermost, as the paragraph's table
 // gives it (pair `look` alone when the paragraph has no table); empty for 0
 // or a number the table does not hold.

@@ -298,6 +298,7 @@ int32_t WriteBack(const Document& doc, PackageWalk& walk, std::string& out, Writ
         out.clear();
         return code == MDF_WRITEFAILED || code == MDF_MEMORYALLOCERROR ? code : MDF_PACKAGEUNUSABLE;
     }
+    report.pairs += walk.Merged();
     if (!missed.empty()) {
         const std::set<std::string> lost(missed.begin(), missed.end());
         for (const Placement& place : plan) {

@@ -91,6 +91,9 @@ public:
     // Whether a written file is one its format's programs open: its main
     // part is there and reads.
     [[nodiscard]] virtual bool Check(const std::string& written) = 0;
+    // What the merger changed of the translations the walk wrote through it
+    // (MergePairs), over every place.
+    [[nodiscard]] virtual MergeReport Merged() const { return {}; }
 };
 
 // Writes `doc` into a copy of its skeleton through the format's walk: 0 with

@@ -45,7 +45,21 @@ std::string Describe(const Document& doc) {
         if (p.part) out += "<p" + std::to_string(p.part) + ">";
         if (p.section > 1) out += "<s" + std::to_string(p.section) + ">";
         out += ":";
+        // Where a run stood in its original (its pair of codes) is the
+        // write-back's alone: text of one format reads as one run.
+        auto plain = [](Format f) {
+            f.look = 0;
+            return f;
+        };
+        const mdfconv::Run* previous = nullptr;
         for (const mdfconv::Run& r : p.runs) {
+            const bool joins = previous && previous->kind == mdfconv::RunKind::Text &&
+                               r.kind == mdfconv::RunKind::Text && plain(previous->format) == plain(r.format);
+            previous = &r;
+            if (joins) {
+                for (char c : r.text) out += c == '\n' ? "\\n" : c == '\t' ? "\\t" : std::string(1, c);
+                continue;
+            }
             out += "[";
             if (r.format.bold) out += "b";
             if (r.format.italic) out += "i";

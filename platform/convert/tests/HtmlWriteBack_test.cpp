@@ -136,7 +136,8 @@ TEST(HtmlWriteBack, TwoLinksToOneAddressStayTwo) {
               "<a href=\"mailto:a@b.org\">la lista</a>.</p></body></html>");
 }
 
-// What the project deleted, split or added is what the page shows.
+// What the project deleted, split or added is what the page shows: a
+// deleted paragraph's place keeps no markup around words it no longer has.
 TEST(HtmlWriteBack, ParagraphsTheProjectDeletedSplitOrAdded) {
     const std::string page =
         "<html><body>\n<p>First <b>one</b>.</p>\n<p>Second <i>one</i>.</p>\n<p>Third.</p>\n</body></html>";
@@ -146,7 +147,7 @@ TEST(HtmlWriteBack, ParagraphsTheProjectDeletedSplitOrAdded) {
         added.Append(doc.paragraphs[1].runs[0].format, "Added.");
         doc.paragraphs.push_back(added);                   // after the third
     });
-    EXPECT_EQ(out, "<html lang=\"es\"><body>\n<p>First <b>one</b>.</p>\n<p><i></i></p>\n<p>Third.<br>Added.</p>\n</body></html>");
+    EXPECT_EQ(out, "<html lang=\"es\"><body>\n<p>First <b>one</b>.</p>\n<p></p>\n<p>Third.<br>Added.</p>\n</body></html>");
 }
 
 // The page's bytes as the reader walks them: a page in UTF-16 or a set of
@@ -282,7 +283,7 @@ namespace {
 
 // An address whose text the page formats inside (a bold or italic part)
 // goes through translation as one word: it comes back one link, with its
-// text whole, the elements inside kept empty after it, no link twice.
+// text whole and the elements inside around their own part of it again.
 TEST(HtmlWriteBack, AddressesFormattedInsideComeBackWhole) {
     const std::string page =
         "<html><body><p>The archive is at\n<a href=\"https://lists.debian.org/debian-user/\">"
@@ -299,9 +300,9 @@ TEST(HtmlWriteBack, AddressesFormattedInsideComeBackWhole) {
     }, "");
     EXPECT_EQ(out,
               "<html><body><p>El archivo est\xC3\xA1 en <a href=\"https://lists.debian.org/debian-user/\">"
-              "https://lists.debian.org/debian-user/</a>, su direcci\xC3\xB3n es "
-              "<a href=\"mailto:debian-user@lists.debian.org\">debian-user@lists.debian.org</a>."
-              "<strong></strong><em></em></p></body></html>");
+              "https://lists.debian.org/<strong>debian-user</strong>/</a>, su direcci\xC3\xB3n es "
+              "<a href=\"mailto:debian-user@lists.debian.org\">debian-user@<em>lists</em>.debian.org</a>."
+              "</p></body></html>");
 }
 
 }  // namespace

@@ -31,7 +31,6 @@ struct KnownFailure {
 
 inline constexpr KnownFailure kKnownFailures[] = {
     // Web pages.
-    {"written:sample.html", kTranslated, "a tab leaves its span, which comes back empty"},
     {"platform/convert/fuzz/inputs/Html/title-with-nul.html", kTranslated,
      "a NUL byte shows nothing: the title's translation is written without it"},
     {"platform/convert/tests/data/made-pages/control-bytes.html", kTranslated,
