@@ -189,7 +189,7 @@ TEST_F(ImportExportTest, StructureStaysWithItsParagraphs) {
         "<pa1n1026><pX1s\"t16-26\"><ca1l1>Title here",
         "<pa1n1031><pL1n0001n0001n0001n0001><pX1s\"t39-63\">First item. ",
         "Still first.",
-        "<pa1n1024><pT1n0001n0001n0001l0><pX1s\"t88-128\">Cell <cH1s\"https://example.org/\">link",
+        "<pa1n1024><pT1n0001n0001n0001l0><pX1s\"t88-128\">Cell <cH1s\"https://example.org/\"><cR1n0001>link",
     };
     EXPECT_EQ(sources, expected);
 
