@@ -289,6 +289,40 @@ TTargetWalk CutTargetPieces(const CNodeHandle& root) {
     return walk;
 }
 
+// The item of the first contract map (the source word) a piece stands for:
+// a word node's own, an auxiliary's word's; -1 for none.
+int SourceItemOf(const TTargetPiece& piece) {
+    if (piece.nodeType == kNodeWord)
+        return piece.supplement - 1;
+    if (piece.nodeType == kNodeAux)
+        return SupplementOf(piece.node.LinkedNode()) - 1;
+    return -1;
+}
+
+// Pieces the rules made for a source word without its format data (the
+// auxiliary and the participle a verb's translation became: "have *read*",
+// "habe ... *gelesen*"): where no piece of the word has its format, the
+// last of them takes it, so that the word's character formatting goes with
+// its translation rather than to the words around it, and onto one piece
+// only.
+void GiveSourceFormats(std::vector<TTargetPiece>& pieces, const std::vector<CStringDyn>& formats) {
+    std::vector<bool> formatted(formats.size(), false);
+    std::vector<int> last(formats.size(), -1);
+    for (std::size_t i = 0; i < pieces.size(); ++i) {
+        const int item = SourceItemOf(pieces[i]);
+        if (item < 0 || static_cast<std::size_t>(item) >= formats.size() || pieces[i].text.IsEmpty())
+            continue;
+        if (!pieces[i].format.IsEmpty())
+            formatted[static_cast<std::size_t>(item)] = true;
+        else
+            last[static_cast<std::size_t>(item)] = static_cast<int>(i);
+    }
+    for (std::size_t item = 0; item < formats.size(); ++item) {
+        if (!formatted[item] && last[item] >= 0 && !formats[item].IsEmpty())
+            pieces[static_cast<std::size_t>(last[item])].format = formats[item];
+    }
+}
+
 // Each piece with text, the leading node's first, with the pair that the
 // walk over the pieces (ForEachPiece) gives it: counted from 0, passing
 // over the pair of the opening mark.
@@ -443,6 +477,7 @@ void CSentenceContext::WriteTarget(CSentencePairList& targetList) {
     InsertQuotationMarks(m_root);
     TTargetWalk walk = CutTargetPieces(m_root);
     std::vector<TTargetPiece>& pieces = walk.pieces;
+    GiveSourceFormats(pieces, m_itemFormats);
     if (m_root.GetSentenceAttr(sentattr::kFirstWordCaps).ToInt() == kTrueValue)
         CapitaliseFirstPiece(pieces);
     CSentencePairList list;

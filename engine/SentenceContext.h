@@ -181,6 +181,9 @@ private:
     CWordAnalyzerRef m_analyzer;
     CScanTokenList m_tokens;
     CTranslationRecord* m_record; // not owned
+    // The format data of each item of the first contract map (each source
+    // word), as pass 1 read it.
+    std::vector<CStringDyn> m_itemFormats;
     bool m_firstWord = true;
     // Pair index of the opening mark that pass 2 put in the piece list; -1
     // when there is none.

@@ -785,8 +785,10 @@ void CSentenceContext::RenewRecord(const CSentencePairList& pairs, const TPassOn
     }
 
     CNodeHandle node = m_root.FirstChild();
+    m_itemFormats.clear();
     for (int j = 0; j < map.ItemCount(); ++j) {
         const auto token = static_cast<size_t>(map.SentenceOf(j));
+        m_itemFormats.push_back(pairs.Target(static_cast<int>(token)));
         // A later word of a name has the name's node, already marked.
         const bool ofName = token < tokens.joined.size() && tokens.joined[token];
         if (!node.IsEmpty() && !ofName)
