@@ -754,6 +754,80 @@ void PlaceBlanks(std::vector<Token>& tokens, const std::set<int>& atStart, const
     }
 }
 
+// A pair around signs alone (a permalink's "\xB6", an arrow) that ends the
+// original paragraph, or begins it, marks the paragraph rather than standing
+// in its sentence: the translation has it at that end too, as the original
+// had it, with a blank before (after) it where the original had one.
+void KeepSignsAtTheirEdge(std::vector<Token>& tokens, const std::vector<Token>& source, int& moved) {
+    auto solid = [](const Token& t) { return !t.blank; };
+    for (const bool atEnd : {true, false}) {
+        // The outermost pair whose tokens are the last (first) of the
+        // original's, each of them signs.
+        int pair = 0;
+        bool blankBeside = false;
+        const size_t n = source.size();
+        for (size_t k = 0; k < n; ++k) {
+            const Token& t = source[atEnd ? n - 1 - k : k];
+            if (!solid(t)) continue;
+            if (t.item || t.path.empty() || std::any_of(t.text.begin(), t.text.end(), IsWordChar)) break;
+            // Its outermost pair that holds every token so far.
+            const int outer = t.path.front();
+            if (pair != 0 && outer != pair) break;
+            pair = outer;
+        }
+        if (pair == 0) continue;
+        // Whether a solid token of no such pair follows (precedes) it.
+        bool rest = false;
+        for (size_t k = 0; k < n; ++k) {
+            const Token& t = source[atEnd ? n - 1 - k : k];
+            const bool in = std::find(t.path.begin(), t.path.end(), pair) != t.path.end();
+            if (in) continue;
+            if (!solid(t)) {
+                blankBeside = true;
+                continue;
+            }
+            rest = true;
+            break;
+        }
+        if (!rest) continue;  // the paragraph is the signs alone
+        // Its tokens in the translation, and whether they are at that end.
+        std::vector<Token> group, others;
+        for (const Token& t : tokens) {
+            const bool in = std::find(t.path.begin(), t.path.end(), pair) != t.path.end();
+            (in ? group : others).push_back(t);
+        }
+        if (group.empty()) continue;
+        bool there = true;
+        for (size_t k = 0, seen = 0; k < tokens.size() && seen < group.size(); ++k) {
+            const Token& t = tokens[atEnd ? tokens.size() - 1 - k : k];
+            const bool in = std::find(t.path.begin(), t.path.end(), pair) != t.path.end();
+            if (in) ++seen;
+            else if (solid(t)) there = false;
+        }
+        if (there) continue;
+        // The others without a blank doubled, or left at an edge the group
+        // stood at.
+        std::vector<Token> kept;
+        for (const Token& t : others) {
+            if (t.blank && (kept.empty() || kept.back().blank)) continue;
+            kept.push_back(t);
+        }
+        while (!kept.empty() && kept.back().blank) kept.pop_back();
+        while (!group.empty() && group.front().blank) group.erase(group.begin());
+        while (!group.empty() && group.back().blank) group.pop_back();
+        moved += static_cast<int>(std::count_if(group.begin(), group.end(), solid));
+        const Token blank{group.front().run, " ", false, true, {}};
+        if (atEnd) {
+            if (blankBeside && !kept.empty()) kept.push_back(blank);
+            kept.insert(kept.end(), group.begin(), group.end());
+        } else {
+            if (blankBeside && !kept.empty()) kept.insert(kept.begin(), blank);
+            kept.insert(kept.begin(), group.begin(), group.end());
+        }
+        tokens = std::move(kept);
+    }
+}
+
 }  // namespace
 
 std::vector<MergeEvent> MergePairs(const Paragraph& original, const std::vector<Run>& translation,
@@ -787,6 +861,7 @@ std::vector<MergeEvent> MergePairs(const Paragraph& original, const std::vector<
     }
     const std::vector<Token> source = TokensOf(original, original.runs);
 
+    KeepSignsAtTheirEdge(tokens, source, report.moved);
     Arranger(report.moved).Arrange(tokens, 0);
     LostPairs(original, source, report).Restore(tokens);
     std::set<int> atStart, atEnd;

@@ -306,3 +306,126 @@ TEST(HtmlWriteBack, AddressesFormattedInsideComeBackWhole) {
 }
 
 }  // namespace
+namespace {
+
+// A translation of a paragraph read from a page: each piece takes the
+// format of an original run (and so the innermost element that run stood
+// in), by its index, with a text of its own; a kept element's run is
+// taken as it is.
+struct Piece {
+    std::size_t run;
+    const char* text;
+};
+
+std::vector<TextRun> Translated(const Paragraph& original, const std::vector<Piece>& pieces) {
+    std::vector<TextRun> runs;
+    for (const Piece& piece : pieces) {
+        TextRun r = original.runs.at(piece.run);
+        if (r.kind == RunKind::Text) r.text = piece.text;
+        runs.push_back(r);
+    }
+    return runs;
+}
+
+// Each inline element of a paragraph (a link, a date, a coloured span, a
+// highlight, an emphasis inside another, an empty anchor, a line break, a
+// variable inside code, a permalink) comes back once, around the
+// translation of its own words, however the translation orders them: none
+// empty, none inside another where the page had it outside, and a look
+// never spreading onto the next word.
+TEST(HtmlWriteBack, EachElementComesBackAroundItsOwnWords) {
+    const struct {
+        const char* what;
+        const char* paragraph;  // of the page's body
+        std::vector<Piece> translation;
+        const char* written;
+    } cases[] = {
+        {"a word moved out of its link", "<p>Read the <a href=\"/r\">new rules</a> first.</p>",
+         {{0, "Lea las reglas "}, {1, "nuevas"}, {2, " primero."}},
+         "<p>Lea las reglas <a href=\"/r\">nuevas</a> primero.</p>"},
+        {"two links swapped", "<p>The <a href=\"/a\">first</a> and the <a href=\"/b\">second</a>.</p>",
+         {{0, "La "}, {3, "segunda"}, {2, " y la "}, {1, "primera"}, {4, "."}},
+         "<p>La <a href=\"/b\">segunda</a> y la <a href=\"/a\">primera</a>.</p>"},
+        {"a menu of adjacent links whose words interleave",
+         "<p><a href=\"/l\">Latest news</a> <a href=\"/s\">Society</a> <a href=\"/p\">Politics</a></p>",
+         {{0, "Noticias"}, {1, " "}, {2, "Sociedad"}, {1, " "}, {0, "\xFAltimas"}, {3, " "}, {4, "Pol\xEDtica"}},
+         "<p><a href=\"/l\">Noticias \xC3\xBAltimas</a> <a href=\"/s\">Sociedad</a> <a href=\"/p\">Pol\xC3\xADtica</a></p>"},
+        {"a date moved with its words", "<p>Published <time datetime=\"2024-05-01\">1 May 2024</time> by Ann.</p>",
+         {{0, "Publicado por Ann el "}, {1, "1 de mayo de 2024"}, {2, "."}},
+         "<p>Publicado por Ann el <time datetime=\"2024-05-01\">1 de mayo de 2024</time>.</p>"},
+        {"a red and a blue span swapped",
+         "<p>The <span style=\"color:red\">red</span> and the <span style=\"color:blue\">blue</span> car.</p>",
+         {{0, "El coche "}, {3, "azul"}, {2, " y el "}, {1, "rojo"}, {4, "."}},
+         "<p>El coche <span style=\"color:blue\">azul</span> y el <span style=\"color:red\">rojo</span>.</p>"},
+        {"a highlight with a blank after its word", "<p>The <mark>yellow</mark> car is fast.</p>",
+         {{0, "El coche "}, {1, "amarillo "}, {2, "es r\xE1pido."}},
+         "<p>El coche <mark>amarillo</mark> es r\xC3\xA1pido.</p>"},
+        {"an emphasis inside another", "<p>A <em>very <strong>strong</strong> point</em>.</p>",
+         {{0, "Un "}, {3, "punto "}, {1, "muy "}, {2, "fuerte"}, {4, "."}},
+         "<p>Un <em>punto muy <strong>fuerte</strong></em>.</p>"},
+        {"an empty anchor among the words", "<p>A nice <a id=\"park\"></a>park here.</p>",
+         {{0, "Un parque "}, {1, ""}, {2, "bonito aqu\xED."}},
+         "<p>Un parque <a id=\"park\"></a>bonito aqu\xC3\xAD.</p>"},
+        {"a line break where the translation breaks its lines", "<p>First line<br>\nsecond line.</p>",
+         {{0, "Segunda l\xEDnea.\nPrimera l\xEDnea"}}, "<p>Segunda l\xC3\xADnea.<br>\nPrimera l\xC3\xADnea</p>"},
+        {"a variable of an option the translation keeps whole",
+         "<p>Use <code>--output=<var>file</var></code> now.</p>",
+         {{0, "Use "}, {1, "--output=file"}, {3, " ahora."}},
+         "<p>Use <code>--output=<var>file</var></code> ahora.</p>"},
+        {"a permalink that ends its heading", "<h1>User guide<a class=\"headerlink\" href=\"#g\">\xC2\xB6</a></h1>",
+         {{1, "\xB6"}, {0, " Gu\xED" "a del usuario"}},
+         "<h1>Gu\xC3\xAD" "a del usuario<a class=\"headerlink\" href=\"#g\">\xC2\xB6</a></h1>"},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.what);
+        const std::string page = std::string("<html><body>") + c.paragraph + "</body></html>";
+        Document doc;
+        ASSERT_EQ(mdfconv::ReadDocument(FileFormat::Html, page, doc), MDF_OK);
+        ASSERT_FALSE(doc.paragraphs.empty());
+        Paragraph& p = doc.paragraphs.front();
+        p.runs = Translated(p, c.translation);
+        Document back;
+        ASSERT_EQ(mdfconv::ReadMdf(mdfconv::WriteMdf(doc), back), MDF_OK);
+        std::string out;
+        mdfconv::WriteBackReport report;
+        ASSERT_EQ(mdfconv::WriteDocument(FileFormat::Html, back, out, report), MDF_OK);
+        EXPECT_EQ(out, std::string("<html><body>") + c.written + "</body></html>");
+    }
+}
+
+// A translation that changes only the letter case of the text writes the
+// page's markup byte for byte: no element added empty, none moved.
+TEST(HtmlWriteBack, ALetterCaseChangeKeepsTheMarkupByteForByte) {
+    const char* const paragraphs[] = {
+        "<p><a href=\"/de/\">Deutsch</a> <span class=\"sep\">|</span> <a href=\"/en/\">English</a></p>",
+        "<p>Give <code><var>file</var></code> or <code>--out=<var>file</var></code> here.</p>",
+        "<p>Col1<span style=\"white-space:pre\">\t</span>Col2<i><br>next line</i></p>",
+        "<p>A <em>very <strong>strong</strong> point</em>, <a id=\"here\"></a>an anchor and "
+        "<span class=\"x\"></span>a span.</p>",
+        "<h2 id=\"g\">Guide<a class=\"headerlink\" href=\"#g\">\xC2\xB6</a></h2>",
+        "<p><b>Bold</b><i>italic</i> and <a href=\"/x\"><b>bold link</b> text</a>.</p>",
+    };
+    for (const char* paragraph : paragraphs) {
+        SCOPED_TRACE(paragraph);
+        const std::string page = std::string("<html><body>") + paragraph + "</body></html>";
+        std::string expected = page;
+        // The letters of the text in capitals (code as written), the markup
+        // as it was.
+        bool inTag = false;
+        int code = 0;
+        for (std::size_t i = 0; i < expected.size(); ++i) {
+            char& c = expected[i];
+            if (c == '<') {
+                inTag = true;
+                code += expected.compare(i, 6, "<code>") == 0 ? 1 : expected.compare(i, 7, "</code>") == 0 ? -1 : 0;
+            } else if (c == '>') {
+                inTag = false;
+            } else if (!inTag && code == 0) {
+                c = static_cast<char>(std::toupper(static_cast<unsigned char>(c)));
+            }
+        }
+        EXPECT_EQ(RoundTrip(page, convtest::Capitalise, ""), expected);
+    }
+}
+
+}  // namespace

@@ -104,10 +104,15 @@ private:
 
 // What every merge keeps, whatever the translation: each pair opened once
 // and closed once, inside the pair the original has around it, around
-// words or an element, and every word and element of the translation
-// written.
+// words or an element (around blanks where the original had it around
+// blanks alone), and every word and element of the translation written.
 void ExpectSound(const Paragraph& original, const std::vector<mdfconv::Run>& translation,
                  const std::vector<MergeEvent>& events) {
+    std::set<int> solidPairs;
+    for (const mdfconv::Run& r : original.runs) {
+        if (r.kind == RunKind::Text && r.text.find_first_not_of(" \t\n") == std::string::npos) continue;
+        for (int p : mdfconv::PairPath(original, r.format.look)) solidPairs.insert(p);
+    }
     std::set<int> written;
     for (const MergeEvent& e : events) {
         if (e.step == MergeStep::Open) written.insert(e.pair);
@@ -129,7 +134,7 @@ void ExpectSound(const Paragraph& original, const std::vector<mdfconv::Run>& tra
         } else if (e.step == MergeStep::Close) {
             ASSERT_FALSE(open.empty());
             EXPECT_EQ(open.back(), e.pair);
-            EXPECT_TRUE(filled.back()) << "pair " << e.pair << " around nothing";
+            EXPECT_TRUE(filled.back() || !solidPairs.count(e.pair)) << "pair " << e.pair << " around nothing";
             open.pop_back();
             filled.pop_back();
         } else {
@@ -196,6 +201,19 @@ TEST(PairMerger, EachPairComesBackAroundItsOwnWords) {
          "{A:obtenga ahora #1} gratis", {}},
         {"elements the translation lost come back at its end, in their pairs", "{A:a #1} b #2", "B {A:A}",
          "B {A:A#1}#2", {}},
+        {"a pair's text kept inside a word of its place", "see {A:lists.{b:debian}.org} now",
+         "ver {A:lists.debian.org} ahora", "ver {A:lists.{b:debian}.org} ahora", {0, 1, 0, 0}},
+        {"a pair around a blank alone keeps it", "Col1{s:\t}Col2", "COL1{s:\t}COL2", "COL1{s:\t}COL2", {}},
+        {"a look around a blank alone the translation lost goes", "a{s: }b", "A B", "A B", {0, 0, 0, 1}},
+        {"a link around a blank alone the translation lost keeps it", "a{L: }b", "A B", "A B{L: }", {0, 0, 1, 0}},
+        {"signs that end the paragraph stay at its end", "User guide {P:\xB6}", "{P:\xB6} de gu\xED" "a",
+         "de gu\xED" "a {P:\xB6}", {1, 0, 0, 0}},
+        {"signs glued to the paragraph's end stay glued there", "User guide{P:\xB6}",
+         "Gu\xED" "a{P:\xB6} del usuario", "Gu\xED" "a del usuario{P:\xB6}", {1, 0, 0, 0}},
+        {"signs that begin the paragraph stay at its start", "{P:\xBB} Next page", "P\xE1gina {P:\xBB} siguiente",
+         "{P:\xBB} P\xE1gina siguiente", {1, 0, 0, 0}},
+        {"signs among the words stand where the translation puts them", "see {P:\xB6} here", "aqu\xED {P:\xB6} ver",
+         "aqu\xED {P:\xB6} ver", {}},
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.what);
@@ -214,7 +232,7 @@ TEST(PairMerger, EachPairComesBackAroundItsOwnWords) {
 // translation that changes no pair changes no markup.
 TEST(PairMerger, TheOriginalGivesItsOwnMarkup) {
     for (const char* text : {"{A:Home} | {B:News}", "a {b:very {c:old}} car {D:here }", "{A:see #1} here #2",
-                             "plain text", "{a:x}{b:y}{c:z}"}) {
+                             "plain text", "{a:x}{b:y}{c:z}", "a{s: }b", "User guide{P:\xB6}", "{P:\xBB} Next"}) {
         const Notation original(text);
         MergeReport report;
         EXPECT_EQ(original.Render(mdfconv::MergePairs(original.paragraph, original.paragraph.runs, report)), text);
