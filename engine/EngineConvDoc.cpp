@@ -10,6 +10,7 @@
 #include "engine/VerbatimText.h"
 
 #include <algorithm>
+#include <cctype>
 #include <string>
 #include <vector>
 
@@ -218,6 +219,42 @@ std::vector<std::pair<CStringDyn, bool>> CutAtBaselines(const CStringDyn& text) 
     return pieces;
 }
 
+// A link of signs alone that ends the text (a heading's permalink "\xB6",
+// an arrow) marks the text, not a word of its sentence: it goes with the
+// trailing codes, as written, so that the sentence is translated without
+// it and the link stays at its end.
+void KeepClosingSignLink(CStringDyn& core, CStringDyn& trailing) {
+    const uint16_t n = core.Length();
+    uint16_t signs = n;
+    while (signs > 0) {
+        const auto c = static_cast<unsigned char>(core[uint16_t(signs - 1)]);
+        if (c == '>' || c == '<' || c == '\\' || IsBlankAt(core, uint16_t(signs - 1)) || std::isalnum(c) || c >= 0xC0)
+            break;
+        --signs;
+    }
+    if (signs == n || signs == 0 || core[uint16_t(signs - 1)] != '>')
+        return;
+    // The codes before the signs, one of them opening a link.
+    uint16_t cut = signs;
+    bool link = false;
+    while (cut > 0 && core[uint16_t(cut - 1)] == '>') {
+        uint16_t open = uint16_t(cut - 1);
+        while (open > 0 && core[open] != '<')
+            --open;
+        if (core[open] != '<')
+            return;
+        const CStringDyn code = core.Mid(open, uint16_t(cut - open));
+        link = link || (code.Mid(0, 4) == "<cH1" && code != "<cH1s\"\">");
+        cut = open;
+    }
+    while (cut > 0 && IsBlankAt(core, uint16_t(cut - 1)))
+        --cut;
+    if (!link || !HasVisibleText(core.Mid(0, cut)))
+        return;
+    trailing = core.Mid(cut) + trailing;
+    core = core.Mid(0, cut);
+}
+
 // The formatting of each translated piece: the formatting of its source
 // word, or, for a piece no source word gave (a word the rules put in, the
 // end mark), what the pieces around it share, so that bold, a link or code
@@ -332,6 +369,7 @@ CSentencePairList MdfSplit(TMdfRecordCodes& doc, CMdfStyleTable& styles,
     doc.m_endFormat.Clear();
     CStringDyn core;
     SplitOuterCodes(text, doc.m_leading, core, doc.m_trailing);
+    KeepClosingSignLink(core, doc.m_trailing);
     doc.m_noBreaks = NoBreaksOfMarkedText(core);
 
     CMdfTagList formatting = carried;

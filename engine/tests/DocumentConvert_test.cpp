@@ -163,6 +163,10 @@ TEST_F(DocumentConvertTest, FormattingStaysOnItsWordsAndCodeAsWritten) {
         // Raised and lowered text stays a number of its own.
         {"There are 2<sup>64</sup> addresses.", "2<cP1n0001>64<cP1n0000>", "264"},
         {"Water is H<sub>2</sub>O.", "<cP1n0002>2<cP1n0000>O", "H2O"},
+        // A permalink of a sign ends its text, glued or not, out of the
+        // sentence's words.
+        {"User guide<a href=\"#g\">&para;</a>", "usuario<cH1s\"#g\">\xB6", "\xB6 de"},
+        {"User guide <a href=\"#g\">&para;</a>", "usuario <cH1s\"#g\">\xB6", "Guide"},
     };
     for (const TCase& c : cases) {
         SCOPED_TRACE(c.html);
