@@ -49,13 +49,12 @@ bool ReadPageAnchor(std::string_view anchor, char& kind, std::size_t& begin, std
 bool IsPageOnlyAnchor(std::string_view anchor);
 
 // What the reader knows of each anchored paragraph beyond the document: for
-// each text node, where it begins and the format it gave, so that the writer
-// can find which markup of the page a format of the translation stands for;
-// where each element ends, and which end tags closed one, as the reader's
-// tree built them; and the author's blanks where the text reads one space
-// (a line end, two spaces, a tab), by the number of that space in the
-// paragraph's text, so that blanks the translation does not touch come back
-// as written.
+// each text node, where it begins and the format it gave (so that the writer
+// knows which of the place's text the reader read); where each element
+// ends, and which end tags closed one, as the reader's tree built them; and
+// the author's blanks where the text reads one space (a line end, two
+// spaces, a tab), by the number of that space in the paragraph's text, so
+// that blanks the translation does not touch come back as written.
 struct PageLayout {
     std::map<std::string, std::vector<std::pair<std::size_t, Format>>> samples;
     std::vector<std::pair<std::size_t, std::size_t>> ends;
@@ -80,11 +79,12 @@ struct PageLayout {
 [[nodiscard]] int32_t ReadHtmlPage(std::string_view bytes, Document& doc, PageLayout* layout);
 
 // Writes the translation of `doc` into its page (Document::package) through
-// the one write-back (WriteBack.h): each place gets its paragraphs, with the
-// markup of the page's text of the same format and its kept elements in
-// their places; a place whose paragraph is the one read there stays as it
-// was; the html element's lang names `doc.language` when given; every other
-// byte stays as it was.
+// the one write-back (WriteBack.h): each place gets its paragraphs, the
+// paragraph's inline elements around their own words as the one merger
+// (PairMerger.h) places them, its kept elements and line breaks where the
+// translation has them; a place whose paragraph is the one read there
+// stays as it was; the html element's lang names `doc.language` when given;
+// every other byte stays as it was.
 [[nodiscard]] int32_t WriteHtmlIntoPage(const Document& doc, std::string& out, WriteBackReport& report);
 
 }  // namespace mdfconv
