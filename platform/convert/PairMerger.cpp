@@ -459,32 +459,9 @@ private:
                     ++m_report.dropped;
                     continue;
                 }
-                std::vector<int> place;
-                for (int p : PairPath(m_original, pair)) {
-                    if (p == pair || !present.count(p)) break;
-                    place.push_back(p);
-                }
-                size_t from = tokens.size(), to = 0;
-                for (size_t i = 0; i < tokens.size(); ++i) {
-                    if (tokens[i].blank || !StartsWith(tokens[i].path, place)) continue;
-                    from = std::min(from, i);
-                    to = i + 1;
-                }
-                if (place.empty() || from > to) {
-                    from = 0;
-                    to = tokens.size();
-                }
-                const size_t at = Point(tokens, place, pair, from, to);
-                std::vector<Token> blanks;
-                for (const Token& b : m_source) {
-                    const auto in = std::find(b.path.begin(), b.path.end(), pair);
-                    if (in == b.path.end()) continue;
-                    Token kept = b;
-                    kept.path = place;
-                    kept.path.insert(kept.path.end(), in, b.path.end());
-                    blanks.push_back(std::move(kept));
-                }
-                tokens.insert(tokens.begin() + static_cast<long>(at), blanks.begin(), blanks.end());
+                const Spot spot = SpotOf(tokens, pair, present);
+                const std::vector<Token> blanks = SourceTokensOf(pair, spot.place);
+                tokens.insert(tokens.begin() + static_cast<long>(spot.at), blanks.begin(), blanks.end());
                 present.insert(pair);
                 ++m_report.sourceKept;
             }
@@ -499,28 +476,55 @@ private:
         return present;
     }
 
+    // Where a pair the translation lost stands: in the pairs around it that
+    // the translation has (`place`), the block of tokens of that place
+    // [from, to), and the point in it where the pair's words stood.
+    struct Spot {
+        std::vector<int> place;
+        size_t from = 0, to = 0, at = 0;
+    };
+
+    Spot SpotOf(const std::vector<Token>& tokens, int pair, const std::set<int>& present) const {
+        Spot spot;
+        for (int p : PairPath(m_original, pair)) {
+            if (p == pair || !present.count(p)) break;
+            spot.place.push_back(p);
+        }
+        spot.from = tokens.size();
+        for (size_t i = 0; i < tokens.size(); ++i) {
+            if (tokens[i].blank || !StartsWith(tokens[i].path, spot.place)) continue;
+            spot.from = std::min(spot.from, i);
+            spot.to = i + 1;
+        }
+        if (spot.place.empty() || spot.from > spot.to) {
+            spot.from = 0;
+            spot.to = tokens.size();
+        }
+        spot.at = Point(tokens, spot.place, pair, spot.from, spot.to);
+        return spot;
+    }
+
+    // The original's tokens in a pair, with the pairs inside it, standing
+    // in `place`.
+    std::vector<Token> SourceTokensOf(int pair, const std::vector<int>& place) const {
+        std::vector<Token> out;
+        for (const Token& t : m_source) {
+            const auto in = std::find(t.path.begin(), t.path.end(), pair);
+            if (in == t.path.end()) continue;
+            Token kept = t;
+            kept.path = place;
+            kept.path.insert(kept.path.end(), in, t.path.end());
+            out.push_back(std::move(kept));
+        }
+        return out;
+    }
+
     void Restore(std::vector<Token>& tokens, int pair) {
         const std::set<int> present = Present(tokens);
         if (present.count(pair)) return;  // with the source words of a pair around it
-        // Where it stands: in the pairs around it that the translation has.
-        std::vector<int> place;
-        for (int p : PairPath(m_original, pair)) {
-            if (p == pair || !present.count(p)) break;
-            place.push_back(p);
-        }
-        // The block of that place, and the point in it where the pair's
-        // words stood, as a share of the words there.
-        size_t from = tokens.size(), to = 0;
-        for (size_t i = 0; i < tokens.size(); ++i) {
-            if (tokens[i].blank || !StartsWith(tokens[i].path, place)) continue;
-            from = std::min(from, i);
-            to = i + 1;
-        }
-        if (place.empty()) {
-            from = 0;
-            to = tokens.size();
-        }
-        const size_t at = Point(tokens, place, pair, from, to);
+        const Spot spot = SpotOf(tokens, pair, present);
+        const std::vector<int>& place = spot.place;
+        const size_t at = spot.at, from = spot.from, to = spot.to;
         if (AroundPartOfWord(tokens, place, pair, at, from, to)) {
             ++m_report.rehomed;
             return;
@@ -539,15 +543,7 @@ private:
             return;
         }
         // Its source words, with the pairs inside it.
-        std::vector<Token> words;
-        for (const Token& t : m_source) {
-            const auto in = std::find(t.path.begin(), t.path.end(), pair);
-            if (in == t.path.end()) continue;
-            Token w = t;
-            w.path = place;
-            w.path.insert(w.path.end(), in, t.path.end());
-            words.push_back(std::move(w));
-        }
+        std::vector<Token> words = SourceTokensOf(pair, place);
         while (!words.empty() && words.front().blank) words.erase(words.begin());
         while (!words.empty() && words.back().blank) words.pop_back();
         if (words.empty()) return;
