@@ -180,17 +180,22 @@ public:
 
     void Arrange(std::vector<Token>& tokens, size_t depth) {
         Order(tokens, depth);
-        // Each label's block, one level deeper.
+        // Each label's block, one level deeper: from its first token to its
+        // last.
+        std::map<int, size_t> last;
+        for (size_t k = 0; k < tokens.size(); ++k) {
+            const int label = tokens[k].blank ? 0 : LabelAt(tokens[k], depth);
+            if (label != 0) last[label] = k;
+        }
+        std::vector<Token> out;
+        out.reserve(tokens.size());
         for (size_t i = 0; i < tokens.size();) {
             const int label = tokens[i].blank ? 0 : LabelAt(tokens[i], depth);
             if (label == 0) {
-                ++i;
+                out.push_back(std::move(tokens[i++]));
                 continue;
             }
-            size_t end = i + 1;
-            for (size_t k = i + 1; k < tokens.size(); ++k) {
-                if (!tokens[k].blank && LabelAt(tokens[k], depth) == label) end = k + 1;
-            }
+            const size_t end = last.at(label) + 1;
             const std::vector<int> prefix(tokens[i].path.begin(), tokens[i].path.begin() + static_cast<long>(depth) + 1);
             for (size_t k = i; k < end; ++k) {
                 if (!tokens[k].blank && tokens[k].path.size() == depth) tokens[k].path = prefix;
@@ -198,11 +203,10 @@ public:
             std::vector<Token> block(std::make_move_iterator(tokens.begin() + static_cast<long>(i)),
                                      std::make_move_iterator(tokens.begin() + static_cast<long>(end)));
             Arrange(block, depth + 1);
-            tokens.erase(tokens.begin() + static_cast<long>(i), tokens.begin() + static_cast<long>(end));
-            tokens.insert(tokens.begin() + static_cast<long>(i), std::make_move_iterator(block.begin()),
-                          std::make_move_iterator(block.end()));
-            i += block.size();
+            out.insert(out.end(), std::make_move_iterator(block.begin()), std::make_move_iterator(block.end()));
+            i = end;
         }
+        tokens = std::move(out);
     }
 
 private:

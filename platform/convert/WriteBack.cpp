@@ -166,12 +166,16 @@ std::map<std::string, int> LinkCounts(const Paragraph& p) {
 
 bool KeepLinksWhole(Paragraph& p, const std::map<std::string, int>& original) {
     bool changed = false;
-    for (const auto& [target, wanted] : original) {
-        for (;;) {
-            std::vector<LinkSpan> spans;
-            for (const LinkSpan& span : LinkSpans(p))
-                if (span.target == target) spans.push_back(span);
-            if (static_cast<int>(spans.size()) <= wanted) break;
+    // The paragraph's links are found again after each join only: a
+    // paragraph of many links is read once when none needs joining.
+    for (bool joined = true; joined;) {
+        joined = false;
+        std::map<std::string, std::vector<LinkSpan>> byTarget;
+        for (const LinkSpan& span : LinkSpans(p)) byTarget[span.target].push_back(span);
+        for (const auto& [target, wanted] : original) {
+            const auto found = byTarget.find(target);
+            if (found == byTarget.end() || static_cast<int>(found->second.size()) <= wanted) continue;
+            const std::vector<LinkSpan>& spans = found->second;
             // The two pieces closest together whose gap holds text of no
             // other link (a word moved in among the link's words) join.
             size_t best = spans.size();
@@ -182,9 +186,10 @@ bool KeepLinksWhole(Paragraph& p, const std::map<std::string, int>& original) {
                 const size_t gap = spans[i + 1].first - spans[i].last;
                 if (free && (best == spans.size() || gap < spans[best + 1].first - spans[best].last)) best = i;
             }
-            if (best == spans.size()) break;
+            if (best == spans.size()) continue;
             for (size_t k = spans[best].last + 1; k < spans[best + 1].first; ++k) p.runs[k].format.link = target;
-            changed = true;
+            changed = joined = true;
+            break;
         }
     }
     return changed;
