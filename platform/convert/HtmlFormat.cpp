@@ -932,6 +932,13 @@ private:
                 empties.push_back(m_emptyStarts[static_cast<std::size_t>(r.item - kEmptyElement)]);
                 r.item = r.object = m_items + static_cast<int>(empties.size());
             }
+            // Text of a pair left out joins the text before it of the same
+            // format, as a file of the project holds them.
+            if (r.kind == RunKind::Text && !runs.empty() && runs.back().kind == RunKind::Text &&
+                runs.back().format == r.format) {
+                runs.back().text += r.text;
+                continue;
+            }
             runs.push_back(std::move(r));
         }
         p.runs = std::move(runs);
