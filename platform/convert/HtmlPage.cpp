@@ -660,6 +660,11 @@ private:
         const auto read = std::upper_bound(m_read.begin(), m_read.end(), after,
                                            [](std::size_t at, const Span& r) { return at < r.end; });
         if (read != m_read.end() && between(read->begin, read->end)) return false;
+        // A separator takes in the blanks that end the text before it, so
+        // it may begin before `after`.
+        const auto separator = std::upper_bound(m_separators.begin(), m_separators.end(), after,
+                                                [](std::size_t at, const Separator& sep) { return at < sep.end; });
+        if (separator != m_separators.end() && between(separator->begin, separator->end)) return false;
         const auto markup = std::lower_bound(m_markup.begin(), m_markup.end(), after,
                                              [](const Span& m, std::size_t at) { return m.begin < at; });
         return markup == m_markup.end() || markup->begin >= begin;
