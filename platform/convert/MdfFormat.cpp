@@ -589,6 +589,11 @@ std::string Signed8(long v) {
     return s;
 }
 
+// A number that names a paragraph's pair or kept element: in four digits
+// where they hold it, as every older file has it, else in eight, so that a
+// paragraph of more than 9999 of them keeps each apart.
+std::string ItemNumber(long v) { return v > 9999 ? Signed8(v) : Number4(v); }
+
 void AppendEscaped(std::string& out, std::string_view text) {
     // The text between two characters that need escaping goes in at once.
     for (;;) {
@@ -790,12 +795,12 @@ void MdfWriter::Add(const Paragraph& p) {
         if (f.baseline != cur.baseline) out += "<cP1" + Number4(static_cast<int>(f.baseline)) + ">";
         if (f.link != cur.link) out += "<cH1s\"" + f.link + "\">";
         if (f.field != cur.field) out += "<cQ1s\"" + FieldValue(f.field) + "\">";
-        if (f.item != cur.item) out += "<cO1" + Number4(f.item) + ">";
+        if (f.item != cur.item) out += "<cO1" + ItemNumber(f.item) + ">";
         if (f.look != cur.look) {
             std::vector<int> path = PairPath(p, f.look);
             if (path.empty()) path.push_back(f.look);
             out += "<cR1";
-            for (int pair : path) out += Number4(pair);
+            for (int pair : path) out += ItemNumber(pair);
             out += ">";
         }
         cur = f;
@@ -804,10 +809,10 @@ void MdfWriter::Add(const Paragraph& p) {
             cur.face = key.first;
             cur.halfPoints = key.second;
         }
-        const std::string item = r.item > 0 ? Number4(r.item) : std::string();
+        const std::string item = r.item > 0 ? ItemNumber(r.item) : std::string();
         if (r.kind == RunKind::Image) out += "<cI0" + Number4(r.object) + item + ">";
         else if (r.kind == RunKind::NoteRef) out += "<cN0" + Number4(r.object) + item + ">";
-        else if (r.kind == RunKind::Kept) out += "<cO0" + Number4(r.item) + "s\"" + ShownValue(r.text) + "\">";
+        else if (r.kind == RunKind::Kept) out += "<cO0" + ItemNumber(r.item) + "s\"" + ShownValue(r.text) + "\">";
         else AppendEscaped(out, r.text);
     }
 }

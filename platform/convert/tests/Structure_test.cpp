@@ -340,6 +340,37 @@ TEST(StructureInMdf, PairsTravelAsTheirPath) {
     EXPECT_EQ(looks, (std::vector<int>{1, 2, 0, 3, 5}));
 }
 
+// A paragraph of more than 9999 pairs or kept elements (a page's long
+// list of links) keeps each apart through MDF: a number beyond four digits
+// is written in eight, and 10001 is never read back as 1.
+TEST(StructureInMdf, PairsAndItemsBeyondFourDigitsStayApart) {
+    mdfconv::Document doc;
+    Paragraph& p = doc.AddParagraph();
+    p.pairs.assign(10001, {0, mdfconv::PairKind::Link});
+    p.pairs.push_back({10001, mdfconv::PairKind::Look});  // pair 10002 inside 10001
+    mdfconv::Format f;
+    for (int look : {1, 9999, 10001, 10002}) {
+        f.look = look;
+        p.Append(f, "w" + std::to_string(look) + " ");
+    }
+    f.look = 0;
+    p.AppendKept(f, 12345, {});
+    f.item = 10000;
+    p.Append(f, "shown");
+    const std::string mdf = mdfconv::WriteMdf(doc);
+    EXPECT_NE(mdf.find("<cR1v+00010001v+00010002>w10002"), std::string::npos) << mdf.substr(0, 400);
+    mdfconv::Document back;
+    ASSERT_EQ(mdfconv::ReadMdf(mdf, back), MDF_OK);
+    ASSERT_EQ(back.paragraphs.size(), 1u);
+    std::vector<int> looks, items;
+    for (const mdfconv::Run& r : back.paragraphs[0].runs) {
+        looks.push_back(r.format.look);
+        items.push_back(r.kind == mdfconv::RunKind::Kept ? r.item : r.format.item);
+    }
+    EXPECT_EQ(looks, (std::vector<int>{1, 9999, 10001, 10002, 0, 0}));
+    EXPECT_EQ(items, (std::vector<int>{0, 0, 0, 0, 12345, 10000}));
+}
+
 TEST(StructureAsText, PlainTextKeepsItAsText) {
     std::string text;
     ASSERT_EQ(mdfconv::WriteDocument(FileFormat::Text, convtest::StructuredDocument(), text), MDF_OK);
