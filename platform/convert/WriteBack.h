@@ -22,6 +22,22 @@
 // events into the bytes of its format: the original's bytes of each pair's
 // opening and closing, the text, each kept element as it was.
 //
+// A format's walk serves the merger in four steps (the page's walk,
+// HtmlPage.cpp PlaceWriter, is one worked through):
+// 1. its reader numbers the paragraph's pairs from 1 in the order their
+//    words begin, each with its parent (0: none) and kind, and gives each
+//    run the innermost one (0: none); an element holding none of the
+//    paragraph's words is a kept element (an item), not a pair;
+// 2. its walk, reading the skeleton again, knows where each pair's opening
+//    and closing lie (the page's walk keeps their offsets per paragraph);
+//    a pair it cannot write it leaves out (LeavePairsOut);
+// 3. for a place whose paragraph changed it calls MergePairs with the
+//    paragraph as read and the translated runs, writes Open/Close as the
+//    pair's original bytes, Text in its format's own way (the run's other
+//    properties: bold, a link made new) and Item as the element was;
+// 4. it adds each MergeReport up and answers it from Merged().
+// A place whose paragraph is the one read there is left as it was.
+//
 // One core does what every format shares: it reads the skeleton again with
 // the format's own reader to learn which places exist, gives each place the
 // paragraphs that go there (its own, then those the project split off or
