@@ -1188,31 +1188,77 @@ private:
         m_cur.lookKeyId = ++m_lookKeyIds;
     }
 
-    // The look number of the text being read in its paragraph (Format::look,
-    // from 1 by the paragraph's distinct look keys; 0 past kMaxLooks).
-    int LookNumber() {
+    // The stretch of text (RtfParagraphTrace::lookStretches, from 1) that a
+    // character of text being read goes into: a new one where its look key
+    // or its link differs from the last character's.
+    int LookNumber(char c) {
         RtfParagraphTrace& t = CurrentTrace();
-        if (t.lastKeyId == m_cur.lookKeyId && t.lastLook >= 0) return t.lastLook;
-        const auto at = std::find(t.lookKeys.begin(), t.lookKeys.end(), m_cur.lookKey);
-        int look = 0;
-        if (at != t.lookKeys.end()) {
-            look = static_cast<int>(at - t.lookKeys.begin()) + 1;
-        } else if (t.lookKeys.size() < kMaxLooks) {
-            t.lookKeys.push_back(m_cur.lookKey);
-            look = static_cast<int>(t.lookKeys.size());
+        const int link = m_cur.format.link.empty() ? 0 : m_cur.field;
+        if (t.lastKey == -2 || t.lastKeyId != m_cur.lookKeyId) {
+            const auto at = std::find(t.lookKeys.begin(), t.lookKeys.end(), m_cur.lookKey);
+            if (at != t.lookKeys.end()) {
+                t.lastKey = static_cast<int>(at - t.lookKeys.begin());
+            } else if (t.lookKeys.size() < kMaxLooks) {
+                t.lookKeys.push_back(m_cur.lookKey);
+                t.lastKey = static_cast<int>(t.lookKeys.size()) - 1;
+            } else {
+                t.lastKey = -1;
+            }
+            t.lastKeyId = m_cur.lookKeyId;
         }
-        t.lastKeyId = m_cur.lookKeyId;
-        t.lastLook = look;
-        return look;
+        if (t.lookStretches.empty() || t.lookStretches.back().key != t.lastKey ||
+            t.lookStretches.back().link != link)
+            t.lookStretches.push_back(RtfParagraphTrace::LookStretch{t.lastKey, link, 0});
+        ++t.lookStretches.back().amount;
+        if (c != ' ' && c != '\t' && c != '\n' && c != '\xA0') t.lookStretches.back().blank = false;
+        return static_cast<int>(t.lookStretches.size());
     }
 
-    // A paragraph whose runs all have one look carries no look numbers, and
-    // its runs of one format are one again.
-    static void OneLook(Paragraph& p, RtfParagraphTrace& t) {
-        if (t.lookKeys.size() > 1) return;
+    // The paragraph's inline pairs, from its stretches of text: each link
+    // a pair, and each stretch of a look other than the paragraph's own (the
+    // one most of its text outside links has) a pair, inside its link's;
+    // blanks alone in a look of their own are in no pair of a look: a
+    // look covers words.
+    // Its runs and the trace's name the innermost pair around them; a
+    // paragraph of one look and no link has none, and its runs of one
+    // format are one again.
+    static void Pairs(Paragraph& p, RtfParagraphTrace& t) {
+        std::vector<size_t> outside(t.lookKeys.size() + 1, 0), all(t.lookKeys.size() + 1, 0);
+        for (const auto& s : t.lookStretches) {
+            all[static_cast<size_t>(s.key + 1)] += s.amount;
+            if (s.link == 0) outside[static_cast<size_t>(s.key + 1)] += s.amount;
+        }
+        const bool anyOutside = std::any_of(outside.begin(), outside.end(), [](size_t n) { return n > 0; });
+        const std::vector<size_t>& amounts = anyOutside ? outside : all;
+        const int own = static_cast<int>(std::max_element(amounts.begin(), amounts.end()) - amounts.begin()) - 1;
+        // The key past the ones kept is the paragraph's own look.
+        auto isOwn = [own](int key) { return key == own || key < 0; };
+        std::vector<int> pair(t.lookStretches.size() + 1, 0);  // stretch: its innermost pair
+        p.pairs.clear();
+        int link = 0, linkPair = 0;
+        for (size_t i = 0; i < t.lookStretches.size(); ++i) {
+            const auto& s = t.lookStretches[i];
+            if (s.link != link) {
+                link = s.link;
+                linkPair = 0;
+                if (link != 0) {
+                    p.pairs.push_back(InlinePair{0, PairKind::Link});
+                    linkPair = static_cast<int>(p.pairs.size());
+                }
+            }
+            if (isOwn(s.key) || s.blank) {
+                pair[i + 1] = linkPair;
+                continue;
+            }
+            p.pairs.push_back(InlinePair{linkPair, PairKind::Look});
+            pair[i + 1] = static_cast<int>(p.pairs.size());
+        }
+        auto renumber = [&pair](Format& f) {
+            f.look = f.look > 0 && static_cast<size_t>(f.look) < pair.size() ? pair[static_cast<size_t>(f.look)] : 0;
+        };
         std::vector<Run> runs;
         for (Run& r : p.runs) {
-            r.format.look = 0;
+            renumber(r.format);
             if (!runs.empty() && r.kind == RunKind::Text && runs.back().kind == RunKind::Text &&
                 runs.back().format == r.format)
                 runs.back().text += r.text;
@@ -1220,13 +1266,13 @@ private:
                 runs.push_back(std::move(r));
         }
         p.runs = std::move(runs);
-        for (RtfPiece& piece : t.pieces) piece.format.look = 0;
+        for (RtfPiece& piece : t.pieces) renumber(piece.format);
     }
 
     // Gives a paragraph that ends here its anchor and keeps where its
     // text lay.
     void Anchor(Paragraph& p, RtfParagraphTrace& t) {
-        OneLook(p, t);
+        Pairs(p, t);
         // A field whose shown text goes on past the paragraph's end (a
         // table of contents) is an element of this paragraph only: in the
         // next, its text is the paragraph's own.
@@ -1537,7 +1583,7 @@ private:
                 m_noteStart = false;
             }
             Format format = TextFormat();
-            format.look = LookNumber();
+            format.look = LookNumber(c);
             Current().Append(format, std::string_view(&c, 1));
             m_textToken = true;
             m_emitted += c;

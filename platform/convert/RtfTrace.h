@@ -132,12 +132,21 @@ struct RtfParagraphTrace {
     std::size_t end = 0;
     RtfContext endContext;
     std::vector<RtfMirror> mirrors;
-    // The reader's: the paragraph's distinct look keys (Format::look is the
-    // number of one), and the last one met; tokens that belong to the
+    // The reader's: the paragraph's distinct look keys; its stretches of
+    // text of one look key in one link, in order (while the paragraph is
+    // read, Format::look numbers them from 1; at its end, the inline pairs
+    // they make); the last look key met; tokens that belong to the
     // character after them; the word being spelt.
+    struct LookStretch {
+        int key = 0;   // in lookKeys; -1: a key past the ones kept
+        int link = 0;  // the field of the link the text is in; 0: none
+        std::size_t amount = 0;
+        bool blank = true;  // it holds blanks only
+    };
     std::vector<std::string> lookKeys;
+    std::vector<LookStretch> lookStretches;
     uint32_t lastKeyId = 0;
-    int lastLook = -1;
+    int lastKey = -2;  // -2: none met yet
     std::vector<std::pair<std::size_t, std::size_t>> pendingTokens;
     RtfSpellingWork spelling;
 };

@@ -21,6 +21,7 @@
 #include <cctype>
 #include <cstdlib>
 #include <map>
+#include <set>
 #include <string>
 #include <vector>
 
@@ -395,6 +396,69 @@ private:
     size_t m_next = 0;
 };
 
+// A paragraph's translation as the merger puts it back into the pairs of
+// the original (links, looks): its runs in the merger's order, each naming
+// the innermost pair around it, a link's text the link of its pair; the
+// file's runs of each pair take them (PieceQueue).
+std::vector<Run> MergedRuns(const Paragraph& original, const std::vector<Run>& translation, MergeReport& report) {
+    std::map<int, std::string> targets;  // a link pair: its target
+    for (const Run& r : original.runs) {
+        for (const int pair : PairPath(original, r.format.look)) {
+            const auto k = static_cast<size_t>(pair - 1);
+            if (k < original.pairs.size() && original.pairs[k].kind == PairKind::Link) targets.emplace(pair, r.format.link);
+        }
+    }
+    std::vector<Run> runs;
+    std::vector<int> open;
+    std::set<int> fields;  // the fields whose shown text is placed
+    auto place = [&](Run r) {
+        r.format.look = open.empty() ? 0 : open.back();
+        if (!original.pairs.empty()) {
+            r.format.link.clear();
+            for (const int pair : open) {
+                const auto target = targets.find(pair);
+                if (target != targets.end()) r.format.link = target->second;
+            }
+        }
+        if (!runs.empty() && r.kind == RunKind::Text && r.format.item == 0 && runs.back().kind == RunKind::Text &&
+            runs.back().format == r.format)
+            runs.back().text += r.text;
+        else
+            runs.push_back(std::move(r));
+    };
+    for (const MergeEvent& e : MergePairs(original, translation, report)) {
+        switch (e.step) {
+        case MergeStep::Open: open.push_back(e.pair); break;
+        case MergeStep::Close:
+            if (!open.empty()) open.pop_back();
+            break;
+        case MergeStep::Text: {
+            Run r = *e.run;
+            r.text = e.text;
+            place(std::move(r));
+            break;
+        }
+        case MergeStep::Item: {
+            // A field's shown text is all of the field's: its runs (on both
+            // sides of a field inside it, say) come where the merger puts
+            // the field.
+            const int field = e.run->kind == RunKind::Text ? e.run->format.item : 0;
+            const bool ofTranslation = e.run >= translation.data() && e.run < translation.data() + translation.size();
+            if (field <= 0 || !ofTranslation) {
+                place(*e.run);
+                break;
+            }
+            if (!fields.insert(field).second) break;
+            for (const Run& r : translation) {
+                if (r.kind == RunKind::Text && r.format.item == field) place(r);
+            }
+            break;
+        }
+        }
+    }
+    return runs;
+}
+
 class RtfSplicer {
 public:
     RtfSplicer(std::string_view file, const RtfTraces& traces) : m_file(file), m_traces(traces) {}
@@ -408,7 +472,7 @@ public:
         const size_t cuts = m_cuts.size(), inserts = m_inserts.size();
         std::vector<std::pair<size_t, size_t>> kept;
         RtfRunWriter writer(m_traces, t);
-        if (own) Runs(t, writer, *own, kept);
+        if (own) Runs(t, writer, original ? MergedRuns(*original, own->runs, m_merged) : own->runs, kept);
         CutText(t.text, kept);
         for (const mdfconv::Paragraph* p : after) {
             std::string text = "\\par ";
@@ -442,6 +506,9 @@ public:
         }
         return Spliced(0, m_file.size());
     }
+
+    // What the merger changed of the translations written so far.
+    const MergeReport& Merged() const { return m_merged; }
 
 private:
     struct Cut {
@@ -540,9 +607,9 @@ private:
     // run follows (elements keep their places and order), the shown text
     // of a field inside the field. Text after an element that the
     // translation puts before one met earlier stays after the later one.
-    void Runs(const RtfParagraphTrace& t, const RtfRunWriter& writer, const mdfconv::Paragraph& p,
+    void Runs(const RtfParagraphTrace& t, const RtfRunWriter& writer, const std::vector<Run>& translation,
               std::vector<std::pair<size_t, size_t>>& kept) {
-        const std::vector<Run> runs = EdgesOutside(t, p.runs);
+        const std::vector<Run> runs = EdgesOutside(t, translation);
         // The file's runs of each place: after an element, inside a field.
         std::map<size_t, PieceQueue> ofSegment;
         std::map<int, PieceQueue> ofField;
@@ -883,6 +950,7 @@ private:
     std::vector<Cut> m_cuts;
     std::vector<Insertion> m_inserts;
     std::vector<RtfMirror> m_mirrors;
+    MergeReport m_merged;
 };
 
 // The RTF walk of the write-back: the reader finds the places and where
@@ -916,12 +984,14 @@ public:
                               place.texts.empty() ? nullptr : place.texts.front(), after);
         }
         out = splicer.Result();
+        m_merged = splicer.Merged();
         return MDF_OK;
     }
     bool Check(const std::string& written) override {
         Document doc;
         return ReadRtf(written, doc) == MDF_OK;
     }
+    MergeReport Merged() const override { return m_merged; }
 
 private:
     // The paragraphs as read, by anchor: a place whose paragraph is the one
@@ -935,6 +1005,7 @@ private:
 
     RtfTraces m_traces;
     std::map<std::string, Paragraph> m_original;
+    MergeReport m_merged;
 };
 
 }  // namespace

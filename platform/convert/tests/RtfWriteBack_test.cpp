@@ -499,6 +499,7 @@ TEST(RtfWriteBack, EachLookAroundItsOwnWords) {
         const char* what;
         std::vector<std::pair<mdfconv::Format, std::string>> runs;
         const char* expected;  // the paragraph as written
+        mdfconv::MergeReport merged = {};  // what the merger changed
     } const cases[] = {
         {"in the file's order",
          {{plain, "El coche "}, {red, "rojo"}, {plain, " es "}, {lit, "muy"}, {plain, " r\xE1pido."}},
@@ -510,19 +511,25 @@ TEST(RtfWriteBack, EachLookAroundItsOwnWords) {
         {"a look before the text that stood before it",
          {{lit, "Sehr"}, {plain, " schnell ist das "}, {red, "rote"}, {plain, " Auto."}},
          "\\fs24 {\\cf1 }{\\highlight7 Sehr} schnell ist das {\\cf1 rote} Auto.\\par}"},
+        // The red word's look comes back once, around the words between
+        // its two; the highlight, whose word the translation lost, goes
+        // around the nearest word of no look.
         {"one look twice",
          {{plain, "The "}, {red, "red"}, {plain, " car, the "}, {red, "red"}, {plain, " car."}},
-         "\\fs24 The {\\cf1 red} car, the {\\cf1 red}{\\highlight7 } car.\\par}"},
+         "\\fs24 The {\\cf1 red car, the red} {\\highlight7 car}.\\par}", {0, 1, 0, 0}},
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.what);
-        const std::string out = WrittenBack(WithRuns(doc, c.runs));
+        mdfconv::WriteBackReport report;
+        const std::string out = WrittenBack(WithRuns(doc, c.runs), &report);
         const size_t at = out.find("\\fs24 ");
         ASSERT_NE(at, std::string::npos) << out;
         EXPECT_EQ(out.substr(at), c.expected);
         EXPECT_EQ(out.substr(0, at), source.substr(0, source.find("\\fs24 ")));
+        EXPECT_EQ(report.pairs, c.merged);
         // Read again, each coloured or highlighted word stands alone in
         // its look, no blank at its edge.
+        if (c.merged != mdfconv::MergeReport{}) continue;
         const Document back = Read(out);
         for (const mdfconv::Run& r : back.paragraphs[0].runs) {
             if (r.format.look == back.paragraphs[0].runs.back().format.look) continue;
