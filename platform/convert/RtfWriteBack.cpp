@@ -402,7 +402,11 @@ private:
 // file's runs of each pair take them (PieceQueue).
 std::vector<Run> MergedRuns(const Paragraph& original, const std::vector<Run>& translation, MergeReport& report) {
     std::map<int, std::string> targets;  // a link pair: its target
+    std::map<int, Format> looks;         // a look pair: the format of its text
     for (const Run& r : original.runs) {
+        const auto k = static_cast<size_t>(r.format.look - 1);
+        if (r.kind == RunKind::Text && k < original.pairs.size() && original.pairs[k].kind == PairKind::Look)
+            looks.emplace(r.format.look, r.format);
         for (const int pair : PairPath(original, r.format.look)) {
             const auto k = static_cast<size_t>(pair - 1);
             if (k < original.pairs.size() && original.pairs[k].kind == PairKind::Link) targets.emplace(pair, r.format.link);
@@ -412,7 +416,16 @@ std::vector<Run> MergedRuns(const Paragraph& original, const std::vector<Run>& t
     std::vector<int> open;
     std::set<int> fields;  // the fields whose shown text is placed
     auto place = [&](Run r) {
-        r.format.look = open.empty() ? 0 : open.back();
+        const int pair = open.empty() ? 0 : open.back();
+        // A word the merger put into a look it was not in takes that look.
+        if (const auto look = looks.find(pair); look != looks.end() && r.format.look != pair) {
+            Format f = look->second;
+            f.link = r.format.link;
+            f.field = r.format.field;
+            f.item = r.format.item;
+            r.format = std::move(f);
+        }
+        r.format.look = pair;
         if (!original.pairs.empty()) {
             r.format.link.clear();
             for (const int pair : open) {
