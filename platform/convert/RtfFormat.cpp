@@ -1235,6 +1235,7 @@ private:
         auto isOwn = [own](int key) { return key == own || key < 0; };
         std::vector<int> pair(t.lookStretches.size() + 1, 0);  // stretch: its innermost pair
         p.pairs.clear();
+        t.pairKeys.clear();
         int link = 0, linkPair = 0;
         for (size_t i = 0; i < t.lookStretches.size(); ++i) {
             const auto& s = t.lookStretches[i];
@@ -1243,6 +1244,7 @@ private:
                 linkPair = 0;
                 if (link != 0) {
                     p.pairs.push_back(InlinePair{0, PairKind::Link});
+                    t.pairKeys.push_back(-1);
                     linkPair = static_cast<int>(p.pairs.size());
                 }
             }
@@ -1251,6 +1253,7 @@ private:
                 continue;
             }
             p.pairs.push_back(InlinePair{linkPair, PairKind::Look});
+            t.pairKeys.push_back(s.key);
             pair[i + 1] = static_cast<int>(p.pairs.size());
         }
         auto renumber = [&pair](Format& f) {

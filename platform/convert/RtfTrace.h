@@ -145,6 +145,10 @@ struct RtfParagraphTrace {
     };
     std::vector<std::string> lookKeys;
     std::vector<LookStretch> lookStretches;
+    // The look key of each of the paragraph's pairs (-1: a link), so that
+    // the look numbers of a translation made before pairs (a paragraph's
+    // look keys numbered from 1) name its pairs again.
+    std::vector<int> pairKeys;
     uint32_t lastKeyId = 0;
     int lastKey = -2;  // -2: none met yet
     std::vector<std::pair<std::size_t, std::size_t>> pendingTokens;

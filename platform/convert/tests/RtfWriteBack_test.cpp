@@ -538,6 +538,42 @@ TEST(RtfWriteBack, EachLookAroundItsOwnWords) {
     }
 }
 
+// A project made before the reader gave a paragraph's pairs numbers its
+// runs' looks by the paragraph's looks, its own among them, from 1: each
+// number still finds its look.
+TEST(RtfWriteBack, LookNumbersOfAnOlderProject) {
+    const std::string source =
+        "{\\rtf1\\ansi{\\colortbl;\\red255\\green0\\blue0;}\\pard\\plain\\fs24 The {\\cf1 red} car is "
+        "{\\highlight7 very} fast, {\\cf1 very}.\\par}";
+    const Document doc = Read(source);
+    ASSERT_EQ(doc.paragraphs.size(), 1u);
+    mdfconv::Format plain = doc.paragraphs[0].runs.front().format, red = plain, lit = plain;
+    plain.look = 1;
+    red.look = 2;
+    lit.look = 3;
+    struct Case {
+        const char* what;
+        std::vector<std::pair<mdfconv::Format, std::string>> runs;
+        const char* expected;
+    } const cases[] = {
+        {"in the file's order",
+         {{plain, "El coche "}, {red, "rojo"}, {plain, " es "}, {lit, "muy"}, {plain, " r\xE1pido, "}, {red, "muy"},
+          {plain, "."}},
+         "\\fs24 El coche {\\cf1 rojo} es {\\highlight7 muy} r\\'e1pido, {\\cf1 muy}.\\par}"},
+        {"the looks moved",
+         {{lit, "Sehr"}, {plain, " schnell ist das "}, {red, "rote"}, {plain, " Auto, "}, {red, "sehr"}, {plain, "."}},
+         "\\fs24 {\\cf1 }{\\highlight7 Sehr} schnell ist das {\\cf1 rote}{\\cf1 } Auto, {\\cf1 sehr}.\\par}"},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.what);
+        const std::string out = WrittenBack(WithRuns(doc, c.runs));
+        const size_t at = out.find("\\fs24 ");
+        ASSERT_NE(at, std::string::npos) << out;
+        EXPECT_EQ(out.substr(at), c.expected);
+        EXPECT_EQ(out.substr(0, at), source.substr(0, source.find("\\fs24 ")));
+    }
+}
+
 // A run of a format the paragraph's file has nowhere takes the look of
 // the one most like it and the words that make up the difference, written
 // against what is in force where it goes.
