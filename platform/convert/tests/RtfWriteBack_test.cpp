@@ -538,6 +538,43 @@ TEST(RtfWriteBack, EachLookAroundItsOwnWords) {
     }
 }
 
+// The reader gives a paragraph's links and the stretches of its looks
+// other than its own (the one most of its text outside links has) as pairs
+// of codes, a look inside a link inside that link's; each run names the
+// innermost pair around it. Blanks alone in a look of their own, and a
+// paragraph of one look without links, have none.
+TEST(RtfWriteBack, LinksAndLooksArePairs) {
+    using mdfconv::PairKind;
+    struct Case {
+        const char* what;
+        const char* source;
+        std::vector<mdfconv::InlinePair> pairs;
+        const char* looks;  // each run's text and pair
+    } const cases[] = {
+        {"one look", "{\\rtf1 Plain {\\b bold} text.\\par}", {}, "Plain :0 bold:0  text.:0 "},
+        {"a colour twice",
+         "{\\rtf1 The {\\cf1 red} car, the {\\cf1 red} one.\\par}",
+         {{0, PairKind::Look}, {0, PairKind::Look}},
+         "The :0 red:1  car, the :0 red:2  one.:0 "},
+        {"a link with a look inside",
+         "{\\rtf1 Read {\\field{\\*\\fldinst HYPERLINK \"https://a.example/\"}{\\fldrslt the {\\cf2 full} "
+         "report}} now, {\\cf2 today}.\\par}",
+         {{0, PairKind::Link}, {1, PairKind::Look}, {0, PairKind::Look}},
+         "Read :0 the :1 full:2  report:1  now, :0 today:3 .:0 "},
+        {"blanks alone in a look", "{\\rtf1 One{\\cf1  }two {\\cf1 red}.\\par}", {{0, PairKind::Look}},
+         "One two :0 red:1 .:0 "},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.what);
+        const Document doc = Read(c.source);
+        ASSERT_EQ(doc.paragraphs.size(), 1u);
+        EXPECT_EQ(doc.paragraphs[0].pairs, c.pairs);
+        std::string looks;
+        for (const mdfconv::Run& r : doc.paragraphs[0].runs) looks += r.text + ":" + std::to_string(r.format.look) + " ";
+        EXPECT_EQ(looks, c.looks);
+    }
+}
+
 // A project made before the reader gave a paragraph's pairs numbers its
 // runs' looks by the paragraph's looks, its own among them, from 1: each
 // number still finds its look.
