@@ -1,9 +1,11 @@
 // Writes a translated document back into the RTF file it was read from:
 // the reader's walk finds each paragraph's text in the file again (by the
 // anchor it gave the paragraph). A paragraph the translation left as it
-// was is left as it was; in one it changed, each translated run takes the
-// place of the file's run of its format (its text tokens replaced where
-// they stand, so that it keeps the look it had by writing nothing new),
+// was is left as it was; in one it changed, the merger (MergePairs) puts
+// the translation back into the paragraph's pairs (its links and looks),
+// and each run it gives takes the place of the file's run of its format
+// and pair (its text tokens replaced where they stand, so that it keeps
+// the look it had by writing nothing new),
 // and a run with no such place left is written where the translation puts
 // it, in a group of its own only where its look differs from the one in
 // force there. Every other byte of the file (groups of every kind, shapes,
