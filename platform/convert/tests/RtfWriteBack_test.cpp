@@ -477,6 +477,15 @@ TEST(RtfWriteBack, RunsKeepTheirPlacesWhereOnlyTheirLettersChange) {
     EXPECT_EQ(WrittenBack(doc), expected);
 }
 
+// The written file is the source up to its paragraph's text, which
+// begins after "\\fs24 ", and the paragraph as `expected` from there.
+void ExpectWrittenFromSize(const std::string& source, const std::string& out, const std::string& expected) {
+    const size_t at = out.find("\\fs24 ");
+    ASSERT_NE(at, std::string::npos) << out;
+    EXPECT_EQ(out.substr(at), expected);
+    EXPECT_EQ(out.substr(0, at), source.substr(0, source.find("\\fs24 ")));
+}
+
 // Each translated run takes the place of the file's run of its look, in
 // the translation's order; a run whose look has no place left is written
 // where the translation puts it, in a group of its own only where its
@@ -522,10 +531,7 @@ TEST(RtfWriteBack, EachLookAroundItsOwnWords) {
         SCOPED_TRACE(c.what);
         mdfconv::WriteBackReport report;
         const std::string out = WrittenBack(WithRuns(doc, c.runs), &report);
-        const size_t at = out.find("\\fs24 ");
-        ASSERT_NE(at, std::string::npos) << out;
-        EXPECT_EQ(out.substr(at), c.expected);
-        EXPECT_EQ(out.substr(0, at), source.substr(0, source.find("\\fs24 ")));
+        ExpectWrittenFromSize(source, out, c.expected);
         EXPECT_EQ(report.pairs, c.merged);
         // Read again, each coloured or highlighted word stands alone in
         // its look, no blank at its edge.
@@ -603,11 +609,7 @@ TEST(RtfWriteBack, LookNumbersOfAnOlderProject) {
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.what);
-        const std::string out = WrittenBack(WithRuns(doc, c.runs));
-        const size_t at = out.find("\\fs24 ");
-        ASSERT_NE(at, std::string::npos) << out;
-        EXPECT_EQ(out.substr(at), c.expected);
-        EXPECT_EQ(out.substr(0, at), source.substr(0, source.find("\\fs24 ")));
+        ExpectWrittenFromSize(source, WrittenBack(WithRuns(doc, c.runs)), c.expected);
     }
 }
 
