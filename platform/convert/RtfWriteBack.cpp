@@ -398,6 +398,18 @@ private:
     size_t m_next = 0;
 };
 
+// The target of each link pair of a paragraph (pairs in order).
+std::map<int, std::string> LinkTargets(const Paragraph& p) {
+    std::map<int, std::string> targets;
+    for (const Run& r : p.runs) {
+        for (const int pair : PairPath(p, r.format.look)) {
+            const auto k = static_cast<size_t>(pair - 1);
+            if (k < p.pairs.size() && p.pairs[k].kind == PairKind::Link) targets.emplace(pair, r.format.link);
+        }
+    }
+    return targets;
+}
+
 // Whether a translation names its runs' looks as a project made before the
 // reader gave pairs did: by the paragraph's look keys from 1, the
 // paragraph's own look among them, so that no text of it has none where the
@@ -421,14 +433,7 @@ std::vector<Run> WithPairsOfLookKeys(const Paragraph& original, const std::vecto
                                      std::vector<Run> translation) {
     std::map<std::string, std::vector<int>> links;        // a target: its link pairs in order
     std::map<std::pair<int, int>, std::vector<int>> looks;  // link pair and key: the look pairs in order
-    for (const Run& r : original.runs) {
-        for (const int pair : PairPath(original, r.format.look)) {
-            const auto k = static_cast<size_t>(pair - 1);
-            if (k >= original.pairs.size() || original.pairs[k].kind != PairKind::Link) continue;
-            std::vector<int>& list = links[r.format.link];
-            if (std::find(list.begin(), list.end(), pair) == list.end()) list.push_back(pair);
-        }
-    }
+    for (const auto& [pair, target] : LinkTargets(original)) links[target].push_back(pair);
     for (size_t k = 0; k < original.pairs.size() && k < pairKeys.size(); ++k) {
         if (original.pairs[k].kind == PairKind::Look)
             looks[{original.pairs[k].parent, pairKeys[k]}].push_back(static_cast<int>(k) + 1);
@@ -460,16 +465,12 @@ std::vector<Run> WithPairsOfLookKeys(const Paragraph& original, const std::vecto
 // the innermost pair around it, a link's text the link of its pair; the
 // file's runs of each pair take them (PieceQueue).
 std::vector<Run> MergedRuns(const Paragraph& original, const std::vector<Run>& translation, MergeReport& report) {
-    std::map<int, std::string> targets;  // a link pair: its target
-    std::map<int, Format> looks;         // a look pair: the format of its text
+    const std::map<int, std::string> targets = LinkTargets(original);
+    std::map<int, Format> looks;  // a look pair: the format of its text
     for (const Run& r : original.runs) {
         const auto k = static_cast<size_t>(r.format.look - 1);
         if (r.kind == RunKind::Text && k < original.pairs.size() && original.pairs[k].kind == PairKind::Look)
             looks.emplace(r.format.look, r.format);
-        for (const int pair : PairPath(original, r.format.look)) {
-            const auto k = static_cast<size_t>(pair - 1);
-            if (k < original.pairs.size() && original.pairs[k].kind == PairKind::Link) targets.emplace(pair, r.format.link);
-        }
     }
     std::vector<Run> runs;
     std::vector<int> open;
