@@ -3,6 +3,7 @@
 #include "platform/convert/Base64.h"
 #include "platform/convert/Blocks.h"
 #include "platform/convert/Codepage.h"
+#include "platform/convert/Detect.h"
 #include "platform/convert/HtmlPage.h"
 #include "platform/convert/MdfErrors.h"
 #include "platform/convert/Xml.h"
@@ -1338,7 +1339,9 @@ int32_t ReadHtmlPage(std::string_view bytes, Document& doc, PageLayout* layout) 
     if (const int32_t code = tree.Build(source.Walked(), source.Charset()); code != MDF_OK) return code;
     const PageInfo info{source.Walked(), source.Charset(), tree.ElementEnds()};
     // A page that cannot be written into itself is read without its places.
-    const bool writable = source.Writable();
+    // Nor can bytes that begin as an archive or an RTF file: the save would
+    // take the kept page for a file of that format and refuse it.
+    const bool writable = source.Writable() && IsPackageOf(PackageFormat::Html, bytes);
     HtmlWalker walker(doc, writable ? &info : nullptr, layout);
     const xmlNode* root = xmlDocGetRootElement(tree.Doc());
     walker.Walk(root, Format{}, false, 0);

@@ -3,6 +3,7 @@
 // holds that are not clean; scripts, style sheets and handlers are never
 // translated; and what cannot be read is refused for its real cause.
 #include "platform/convert/Detect.h"
+#include "platform/convert/HtmlFormat.h"
 #include "platform/convert/HtmlPage.h"
 #include "platform/convert/MdfErrors.h"
 #include "platform/convert/tests/ConvertTestSupport.h"
@@ -224,6 +225,27 @@ TEST(HtmlPages, RefusalsNameTheirCause) {
         EXPECT_EQ(mdfconv::ReadDocument(mdfconv::DetectSourceFormat(c.bytes, c.extension), c.bytes, doc), c.code);
         EXPECT_EQ(Texts(doc), c.texts);
         if (c.code == MDF_OK) ChecksOfTheWriteBack(c.bytes, Reordered);
+    }
+}
+
+// Bytes the reader takes for a page but that begin as another format's file
+// (an input of the fuzz target: an archive's signature, then a stray end
+// tag) are read without their original, and said so: the save would take a
+// kept copy for a file of that format and refuse it.
+TEST(HtmlPages, BytesThatBeginAsAnotherFormatAreNotKeptAsAPage) {
+    const std::string cases[] = {
+        std::string("PK\x03\x04~o\x96</&\xC0\xC0+\0\xC0\xFF\xFF", 17),
+        "{\\rtf1 <p>Tea for two.</p>",
+    };
+    for (const std::string& bytes : cases) {
+        SCOPED_TRACE(bytes);
+        Document doc;
+        ASSERT_EQ(mdfconv::ReadHtml(bytes, doc), MDF_OK);
+        EXPECT_EQ(doc.packageFormat, mdfconv::PackageFormat::None);
+        EXPECT_NE(doc.simplified & mdfconv::kSimplifiedPage, 0);
+        std::string out;
+        EXPECT_EQ(mdfconv::WriteDocument(mdfconv::FileFormat::Html, doc, out), MDF_OK);
+        EXPECT_FALSE(convtest::CheckWriteBack(mdfconv::FileFormat::Html, bytes).kept);
     }
 }
 
