@@ -397,15 +397,17 @@ std::string RunLookKey(const xmlNode* run) {
 }
 
 // The runs of a paragraph's text in the order the walk meets them, which
-// the reader and the writer number alike.
+// the reader and the writer number alike, with the link around each.
 class TextRuns : public DocxInlineVisitor {
 public:
     std::vector<const xmlNode*> runs;
-    std::vector<size_t> lengths;  // of each run's text
+    std::vector<const xmlNode*> links;  // of each run: its w:hyperlink, or null
+    std::vector<size_t> lengths;        // of each run's text
 
-    void Text(const xmlNode* run, const xmlNode* child, const xmlNode*) override {
+    void Text(const xmlNode* run, const xmlNode* child, const xmlNode* hyperlink) override {
         if (runs.empty() || runs.back() != run) {
             runs.push_back(run);
+            links.push_back(hyperlink);
             lengths.push_back(0);
         }
         lengths.back() += IsElement(child, kW, "t") ? TextOf(child).size() : 1;
@@ -415,15 +417,51 @@ public:
                      const xmlNode*) override {}
 };
 
-// The look numbers of the text runs of paragraph `p`, walked from the
-// field state `fields` (a copy: the reader's own walk follows); the runs of
-// the paragraph's own look carry none.
-std::vector<int> DocxLooks(const xmlNode* p, DocxFieldState fields) {
+// The inline pairs of a paragraph, as its reader and its writer both number
+// them: each link (w:hyperlink) around text, and each text run whose look
+// is not the paragraph's own (LookNumbers), inside its link's pair; pairs
+// from 1 in the order their words begin. A run of the paragraph's own look
+// is no pair: its text, and the blanks beside a look, are the paragraph's.
+struct DocxPairs {
+    std::vector<InlinePair> table;
+    std::vector<int> looks;      // per text run: LookNumbers' number
+    std::vector<int> innermost;  // per text run: the pair around its text (0: none)
+    std::vector<int> runOf;      // per pair: the text run of a look's pair (from 0), -1 for a link
+    std::map<const xmlNode*, int> links;  // w:hyperlink: its pair
+
+    int LinkPair(const xmlNode* hyperlink) const {
+        const auto at = hyperlink ? links.find(hyperlink) : links.end();
+        return at == links.end() ? 0 : at->second;
+    }
+};
+
+// The pairs of paragraph `p`, walked from the field state `fields` (a copy:
+// the reader's own walk follows).
+DocxPairs DocxPairsOf(const xmlNode* p, DocxFieldState fields) {
     TextRuns walk;
     WalkDocxParagraph(p, fields, walk);
     std::vector<std::string> keys;
     for (const xmlNode* run : walk.runs) keys.push_back(RunLookKey(run));
-    return LookNumbers(keys, walk.lengths);
+    DocxPairs pairs;
+    pairs.looks = LookNumbers(keys, walk.lengths);
+    for (size_t i = 0; i < walk.runs.size(); ++i) {
+        int around = 0;
+        if (const xmlNode* link = walk.links[i]) {
+            auto [at, added] = pairs.links.emplace(link, static_cast<int>(pairs.table.size()) + 1);
+            if (added) {
+                pairs.table.push_back(InlinePair{0, PairKind::Link});
+                pairs.runOf.push_back(-1);
+            }
+            around = at->second;
+        }
+        if (pairs.looks[i] != 0) {
+            pairs.table.push_back(InlinePair{around, PairKind::Look});
+            pairs.runOf.push_back(static_cast<int>(i));
+            around = static_cast<int>(pairs.table.size());
+        }
+        pairs.innermost.push_back(around);
+    }
+    return pairs;
 }
 
 struct Place {
@@ -445,6 +483,7 @@ struct DocxKept {
         int number = 0;       // in the part, from 1
         xmlNode* paragraph = nullptr;
         DocxFieldState fields;  // the fields left open before it
+        mdfconv::Paragraph read;  // the paragraph read there, with its pairs
     };
     std::map<std::string, PartTree> parts;
     std::map<std::string, Found> places;  // by anchor
@@ -675,8 +714,10 @@ private:
         if (story != m_story) m_fieldState = DocxFieldState{};
         m_story = story;
         if (m_keep && at != m_ordinals.end())
-            m_keep->places[para.anchor] = DocxKept::Found{m_part, at->second, const_cast<xmlNode*>(p), m_fieldState};
-        ParagraphReader reader(*this, base, DocxLooks(p, m_fieldState));
+            m_keep->places[para.anchor] = DocxKept::Found{m_part, at->second, const_cast<xmlNode*>(p), m_fieldState, {}};
+        DocxPairs pairs = DocxPairsOf(p, m_fieldState);
+        para.pairs = pairs.table;
+        ParagraphReader reader(*this, base, std::move(pairs));
         WalkDocxParagraph(p, m_fieldState, reader);
         TextBoxes(p, depth, place);
     }
@@ -699,17 +740,18 @@ private:
     // being read.
     class ParagraphReader : public DocxInlineVisitor {
     public:
-        ParagraphReader(DocxWalker& walker, const Format& base, std::vector<int> looks)
-            : m_walker(walker), m_base(base), m_looks(std::move(looks)) {}
+        ParagraphReader(DocxWalker& walker, const Format& base, DocxPairs pairs)
+            : m_walker(walker), m_base(base), m_pairs(std::move(pairs)) {}
 
         void Text(const xmlNode* run, const xmlNode* c, const xmlNode* hyperlink) override {
             Format f = m_walker.RunFormat(run, m_base, hyperlink);
-            // Runs are numbered as the writer numbers them (TextRuns).
+            // Runs are numbered as the writer numbers them (TextRuns); the
+            // text names the innermost pair around it.
             if (run != m_lastRun) {
                 m_lastRun = run;
                 ++m_run;
             }
-            if (m_run <= m_looks.size()) f.look = m_looks[m_run - 1];
+            if (m_run <= m_pairs.innermost.size()) f.look = m_pairs.innermost[m_run - 1];
             mdfconv::Paragraph& p = m_walker.m_doc.paragraphs.back();
             if (IsElement(c, kW, "t")) {
                 std::string text = Utf8ToText(TextOf(c));
@@ -731,7 +773,9 @@ private:
         }
 
         void RunItem(int number, const xmlNode* run, const xmlNode* c, const xmlNode* hyperlink) override {
-            const Format f = m_walker.RunFormat(run, m_base, hyperlink);
+            // A kept element stands in its link's pair; its run is its own.
+            Format f = m_walker.RunFormat(run, m_base, hyperlink);
+            f.look = m_pairs.LinkPair(hyperlink);
             mdfconv::Paragraph& p = m_walker.m_doc.paragraphs.back();
             if (IsElement(c, kW, "footnoteReference") || IsElement(c, kW, "endnoteReference")) {
                 m_walker.NoteMark(c, f, number);
@@ -764,6 +808,7 @@ private:
             // that have links.
             const std::string target = CleanLink(HyperlinkOfField(instr));
             if (!target.empty()) f.link = target;
+            f.look = m_pairs.LinkPair(hyperlink);
             const std::string text = Utf8ToText(shown);
             if (text.find_first_not_of(" \t\n") == std::string::npos) {
                 m_walker.m_doc.paragraphs.back().AppendKept(f, number, text);
@@ -784,7 +829,7 @@ private:
     private:
         DocxWalker& m_walker;
         const Format& m_base;
-        std::vector<int> m_looks;  // per text run, from the first
+        DocxPairs m_pairs;
         const xmlNode* m_lastRun = nullptr;
         size_t m_run = 0;  // the text run being read, from 1
     };
@@ -1415,6 +1460,9 @@ public:
     DocxPackageWriter(const DocxPackageWriter&) = delete;
     DocxPackageWriter& operator=(const DocxPackageWriter&) = delete;
 
+    // What the merger changed of the translations written.
+    MergeReport Merged() const { return m_merged; }
+
     int32_t Write(const std::string& package, std::string& out, std::vector<std::string>& missed) {
         ZipReader zip;
         if (zip.Open(package) != MDF_OK || !zip.Has(kDocumentPart)) return MDF_PACKAGEUNUSABLE;
@@ -1435,12 +1483,11 @@ public:
             }
             if (place.unchanged) continue;
             const DocxKept::Found& at = found->second;
-            byPart[at.part].emplace(at.number, Planned{at.paragraph, &place.texts, at.fields, Collect()});
+            byPart[at.part].emplace(at.number, Planned{at.paragraph, &place.texts, at.fields, &at.read, Collect(), {}});
         }
         std::map<std::string, std::string> parts;
         for (auto& [part, planned] : byPart) {
             DocxKept::PartTree& kept = m_kept.parts[part];
-            m_rels = ReadRelationships(zip, RelsPartOf(part));
             XmlPartEdit edit(kept.bytes, kept.tree.get());
             if (!Part(kept.tree.get(), planned, edit)) return MDF_PACKAGEUNUSABLE;
             if (const int32_t code = edit.Write(parts[part]); code != MDF_OK) return code;
@@ -1468,7 +1515,7 @@ private:
         for (auto& [number, planned] : paragraphs) {
             DocxFieldState fields = planned.fields;
             WalkDocxParagraph(planned.p, fields, planned.original);
-            planned.original.looks = DocxLooks(planned.p, planned.fields);
+            planned.pairs = DocxPairsOf(planned.p, planned.fields);
             written.insert(planned.p);
         }
         // The headings' shown text and their translation, read before the
@@ -1489,7 +1536,7 @@ private:
         // The last first: a paragraph inside another (in a text box) is
         // written before the one around it moves or frees what holds it.
         for (auto it = paragraphs.rbegin(); it != paragraphs.rend(); ++it)
-            Rewrite(it->second.p, *it->second.texts, it->second.original);
+            Rewrite(it->second);
         MirrorFallbacks(root, written);
         AcceptRowChanges(root, edit);
         ContentsFollowHeadings(root, headings);
@@ -1617,14 +1664,12 @@ private:
         };
         std::map<int, Item> items;
         std::vector<xmlNode*> markers;
-        std::vector<const xmlNode*> runs;        // runs of text, in order
-        std::vector<int> looks;                  // of the runs, as the reader numbers them
-        std::vector<const xmlNode*> hyperlinks;  // around text, in order
+        std::vector<const xmlNode*> runs;  // runs of text, in order
 
         std::set<int> leading;  // items before any text
         int texts = 0, preserved = 0;  // text elements, and those keeping their blanks
 
-        void Text(const xmlNode* run, const xmlNode* child, const xmlNode* hyperlink) override {
+        void Text(const xmlNode* run, const xmlNode* child, const xmlNode*) override {
             sawText = true;
             if (IsElement(child, kW, "t")) {
                 const std::string space = Attribute(child, kXmlNamespace, "space");
@@ -1632,8 +1677,6 @@ private:
                 ++texts;
             }
             if (runs.empty() || runs.back() != run) runs.push_back(run);
-            if (hyperlink && std::find(hyperlinks.begin(), hyperlinks.end(), hyperlink) == hyperlinks.end())
-                hyperlinks.push_back(hyperlink);
         }
         void RunItem(int number, const xmlNode* run, const xmlNode* child, const xmlNode*) override {
             Item& item = items[number];
@@ -1660,10 +1703,16 @@ private:
         xmlNode* p;
         const Texts* texts;
         DocxFieldState fields;
+        const Paragraph* read;
         Collect original;
+        DocxPairs pairs;
     };
 
-    void Rewrite(xmlNode* p, const Texts& texts, Collect& original) {
+    void Rewrite(Planned& planned) {
+        xmlNode* p = planned.p;
+        const Texts& texts = *planned.texts;
+        Collect& original = planned.original;
+        const DocxPairs& pairs = planned.pairs;
         xmlNs* ns = xmlSearchNsByHref(m_tree, p, reinterpret_cast<const xmlChar*>(kW));
         if (!ns) return;
         m_ns = ns;
@@ -1679,11 +1728,6 @@ private:
             m_styles.Apply(Attribute(Child(rPr, kW, "rStyle"), kW, "val"), f);
             ReadPartialFormat(rPr).ApplyTo(f);
             formats.emplace_back(f, rPr);
-        }
-        std::map<std::string, const xmlNode*> links;
-        for (const xmlNode* h : original.hyperlinks) {
-            bool kept = true;
-            links.emplace(HyperlinkTarget(h, m_rels, kept), h);
         }
 
         // Take out what stays: the paragraph's properties, the kept
@@ -1716,11 +1760,12 @@ private:
             runProps.push_back(rPr ? CopyFor(rPr, p) : nullptr);
         }
         XmlNodeOwner copies{m_trash, {}};
-        // The links' elements, made while the originals are there.
-        std::map<std::string, xmlNode*> linkTemplates;
-        for (const auto& [target, h] : links) {
-            linkTemplates[target] = NewLike(h, p);
-            copies.nodes.push_back(linkTemplates[target]);
+        // Each link pair's element, made while the originals are there: a
+        // link keeps its own relationship, whatever its target.
+        std::map<int, xmlNode*> linkTemplates;
+        for (const auto& [h, pair] : pairs.links) {
+            linkTemplates[pair] = NewLike(h, p);
+            copies.nodes.push_back(linkTemplates[pair]);
         }
         for (auto& [n, rPr] : itemProps) {
             (void)n;
@@ -1744,80 +1789,100 @@ private:
             if (IsDocxStartMarker(m)) place(p, m);
 
         std::set<int> used;
-        auto putItem = [&](int number) {
+        auto putItem = [&](int number, xmlNode* parent) {
             auto it = original.items.find(number);
             if (it == original.items.end() || !used.insert(number).second) return;
             const Collect::Item& item = it->second;
             if (item.child) {
                 xmlNode* run = NewElement("r");
-                xmlAddChild(p, run);
+                xmlAddChild(parent, run);
                 auto props = itemProps.find(number);
                 if (props != itemProps.end() && props->second) xmlAddChild(run, CopyFor(props->second, p));
                 place(run, item.child);
             }
-            for (xmlNode* n : item.nodes) place(p, n);
+            for (xmlNode* n : item.nodes) place(parent, n);
         };
 
+        // The translation: one paragraph, those the project made after the
+        // place's own each on a line of its own.
+        const Paragraph joined = JoinedParagraph(texts);
         // Elements before the text that the translation does not hold (a
         // note's number, a comment's mark) stay before it.
         std::set<int> inText;
-        for (const Paragraph* para : texts)
-            for (const Run& r : para->runs) {
-                if (r.kind != RunKind::Text && r.item > 0) inText.insert(r.item);
-                if (r.kind == RunKind::Text && r.format.item > 0) inText.insert(r.format.item);
-            }
+        for (const Run& r : joined.runs) {
+            if (r.kind != RunKind::Text && r.item > 0) inText.insert(r.item);
+            if (r.kind == RunKind::Text && r.format.item > 0) inText.insert(r.format.item);
+        }
         for (int number : original.leading)
-            if (!inText.count(number)) putItem(number);
+            if (!inText.count(number)) putItem(number, p);
 
-        xmlNode* linkParent = nullptr;
-        std::string linkTarget;
-        xmlNode* lastText = nullptr;  // the element of the last text written
-        for (const Paragraph* para : texts) {
-            if (para != texts.front()) {
-                // A paragraph made in the project: on a line of its own.
-                xmlNode* run = NewElement("r");
-                xmlAddChild(p, run);
-                xmlAddChild(run, NewElement("br"));
-                linkParent = nullptr;
+        // The merger's events: a link pair opens its element, a look pair
+        // gives the runs inside it their original run's properties, text
+        // outside a look takes the paragraph's own look.
+        MergeReport report;
+        const std::vector<MergeEvent> events = MergePairs(*planned.read, joined.runs, report);
+        m_merged += report;
+        std::vector<int> open;              // pairs open, the outermost first
+        std::vector<xmlNode*> openLinks;    // their link elements
+        xmlNode* lastText = nullptr;        // the element of p holding the last text written
+        xmlNode* lastRun = nullptr;         // the run written last, while text may join it
+        Format lastFormat;
+        auto pairIndex = [&pairs](int pair) {
+            return pair >= 1 && static_cast<size_t>(pair) <= pairs.runOf.size() ? static_cast<size_t>(pair - 1)
+                                                                                : pairs.runOf.size();
+        };
+        for (const MergeEvent& e : events) {
+            xmlNode* parent = openLinks.empty() ? p : openLinks.back();
+            if (e.step == MergeStep::Open) {
+                lastRun = nullptr;
+                open.push_back(e.pair);
+                const auto link = linkTemplates.find(e.pair);
+                if (link != linkTemplates.end()) {
+                    xmlNode* element = NewLike(link->second, p);
+                    xmlAddChild(parent, element);
+                    openLinks.push_back(element);
+                }
+                continue;
             }
-            for (const Run& r : para->runs) {
-                if (r.kind != RunKind::Text) {
-                    linkParent = nullptr;
-                    if (r.item > 0) putItem(r.item);
-                    continue;
-                }
-                if (r.text.empty()) continue;
-                // The shown text of a kept element: the element itself.
-                if (r.format.item > 0 && original.items.count(r.format.item)) {
-                    linkParent = nullptr;
-                    putItem(r.format.item);
-                    continue;
-                }
-                xmlNode* parent = p;
-                if (!r.format.link.empty()) {
-                    auto link = linkTemplates.find(r.format.link);
-                    if (link != linkTemplates.end()) {
-                        if (!linkParent || linkTarget != r.format.link) {
-                            linkParent = NewLike(link->second, p);
-                            xmlAddChild(p, linkParent);
-                            linkTarget = r.format.link;
-                        }
-                        parent = linkParent;
-                    }
-                }
-                if (parent == p) linkParent = nullptr;
-                xmlNode* run = NewElement("r");
-                xmlAddChild(parent, run);
-                if (xmlNode* rPr = PropertiesFor(r.format, formats, runProps, original.looks)) xmlAddChild(run, rPr);
-                AddText(run, r.text);
-                lastText = parent == p ? run : parent;
+            if (e.step == MergeStep::Close) {
+                lastRun = nullptr;
+                if (!open.empty()) open.pop_back();
+                if (linkTemplates.count(e.pair) && !openLinks.empty()) openLinks.pop_back();
+                continue;
             }
+            const Run& r = *e.run;
+            const int item = r.kind == RunKind::Text ? r.format.item : r.item;
+            if (e.step == MergeStep::Item && (r.kind != RunKind::Text || original.items.count(item))) {
+                lastRun = nullptr;
+                if (item > 0) putItem(item, parent);
+                continue;
+            }
+            const std::string& text = e.step == MergeStep::Item ? r.text : e.text;
+            if (text.empty()) continue;
+            // The look the text stands in: the innermost look pair open.
+            Format wanted = r.format;
+            wanted.look = 0;
+            for (auto it = open.rbegin(); it != open.rend(); ++it) {
+                const size_t at = pairIndex(*it);
+                if (at < pairs.runOf.size() && pairs.runOf[at] >= 0) {
+                    wanted.look = pairs.runOf[at] + 1;
+                    break;
+                }
+            }
+            if (!lastRun || lastRun->parent != parent || !SameFormat(lastFormat, wanted)) {
+                lastRun = NewElement("r");
+                xmlAddChild(parent, lastRun);
+                if (xmlNode* rPr = PropertiesFor(wanted, formats, runProps, pairs.looks)) xmlAddChild(lastRun, rPr);
+                lastFormat = wanted;
+            }
+            AddText(lastRun, text);
+            lastText = openLinks.empty() ? lastRun : openLinks.front();
         }
         // A kept element the translation does not hold (a mark lost on the
         // way) is never dropped: it goes at the end.
         for (const auto& [number, item] : original.items) {
             (void)item;
-            putItem(number);
+            putItem(number, p);
         }
         // Ends of ranges after the text, before the marks that follow it
         // (a comment's range ends before its mark).
@@ -2055,7 +2120,7 @@ private:
     bool m_preserveAll = false;      // its text elements all keep their blanks
     std::vector<xmlNode*> m_trash;   // taken out of the trees, freed last
     DocxStyles m_styles;
-    std::map<std::string, Relationship> m_rels;
+    MergeReport m_merged;  // what the merger changed, over every place written
     xmlDoc* m_tree = nullptr;
     xmlNs* m_ns = nullptr;
 };
@@ -2158,12 +2223,23 @@ public:
         ZipReader zip;
         m_kept = DocxKept{};
         if (zip.Open(skeleton) != MDF_OK || !IsDocxArchive(zip)) return MDF_PACKAGEUNUSABLE;
-        return ReadDocxPackage(zip, doc, &m_kept);
+        const int32_t code = ReadDocxPackage(zip, doc, &m_kept);
+        // Each place keeps the paragraph read there: the merger puts its
+        // pairs back around the translation.
+        for (const Paragraph& p : doc.paragraphs) {
+            const auto at = p.anchor.empty() ? m_kept.places.end() : m_kept.places.find(p.anchor);
+            if (at != m_kept.places.end() && at->second.read.runs.empty()) at->second.read = p;
+        }
+        return code;
     }
     int32_t Write(const std::string& skeleton, const std::vector<Placement>& plan, std::string& out,
                   std::vector<std::string>& missed) override {
-        return DocxPackageWriter(plan, m_kept).Write(skeleton, out, missed);
+        DocxPackageWriter writer(plan, m_kept);
+        const int32_t code = writer.Write(skeleton, out, missed);
+        m_merged += writer.Merged();
+        return code;
     }
+    MergeReport Merged() const override { return m_merged; }
     bool Check(const std::string& written) override {
         ZipReader zip;
         std::string bytes;
@@ -2174,6 +2250,7 @@ public:
 
 private:
     DocxKept m_kept;  // the skeleton as the reader read it
+    MergeReport m_merged;
 };
 
 }  // namespace

@@ -264,8 +264,7 @@ TEST(DocxWriteBack, ALineSplitOffInTheProjectStaysInItsParagraph) {
         doc.paragraphs.insert(doc.paragraphs.begin() + 1, split);
     });
     const std::string document = Part(out, "word/document.xml");
-    EXPECT_NE(document.find("FIRST PART.</w:t></w:r><w:r><w:br/></w:r><w:r><w:t>Split off."),
-              std::string::npos)
+    EXPECT_NE(document.find("FIRST PART.</w:t><w:br/><w:t>Split off."), std::string::npos)
         << document;
     EXPECT_NE(document.find(">NEXT PARAGRAPH.<"), std::string::npos) << document;
 }
