@@ -1827,6 +1827,11 @@ private:
         xmlNode* lastText = nullptr;        // the element of p holding the last text written
         xmlNode* lastRun = nullptr;         // the run written last, while text may join it
         Format lastFormat;
+        std::string pending;                // text of lastRun not yet written into it
+        auto flush = [&]() {
+            if (lastRun && !pending.empty()) AddText(lastRun, pending);
+            pending.clear();
+        };
         auto pairIndex = [&pairs](int pair) {
             return pair >= 1 && static_cast<size_t>(pair) <= pairs.runOf.size() ? static_cast<size_t>(pair - 1)
                                                                                 : pairs.runOf.size();
@@ -1834,6 +1839,7 @@ private:
         for (const MergeEvent& e : events) {
             xmlNode* parent = openLinks.empty() ? p : openLinks.back();
             if (e.step == MergeStep::Open) {
+                flush();
                 lastRun = nullptr;
                 open.push_back(e.pair);
                 const auto link = linkTemplates.find(e.pair);
@@ -1845,6 +1851,7 @@ private:
                 continue;
             }
             if (e.step == MergeStep::Close) {
+                flush();
                 lastRun = nullptr;
                 if (!open.empty()) open.pop_back();
                 if (linkTemplates.count(e.pair) && !openLinks.empty()) openLinks.pop_back();
@@ -1853,6 +1860,7 @@ private:
             const Run& r = *e.run;
             const int item = r.kind == RunKind::Text ? r.format.item : r.item;
             if (e.step == MergeStep::Item && (r.kind != RunKind::Text || original.items.count(item))) {
+                flush();
                 lastRun = nullptr;
                 if (item > 0) putItem(item, parent);
                 continue;
@@ -1870,14 +1878,16 @@ private:
                 }
             }
             if (!lastRun || lastRun->parent != parent || !SameFormat(lastFormat, wanted)) {
+                flush();
                 lastRun = NewElement("r");
                 xmlAddChild(parent, lastRun);
                 if (xmlNode* rPr = PropertiesFor(wanted, formats, runProps, pairs.looks)) xmlAddChild(lastRun, rPr);
                 lastFormat = wanted;
             }
-            AddText(lastRun, text);
+            pending += text;
             lastText = openLinks.empty() ? lastRun : openLinks.front();
         }
+        flush();
         // A kept element the translation does not hold (a mark lost on the
         // way) is never dropped: it goes at the end.
         for (const auto& [number, item] : original.items) {

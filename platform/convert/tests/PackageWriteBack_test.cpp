@@ -6,6 +6,7 @@
 #include "documents/VmListMDF.h"
 #include "documents/VmProjectDoc.h"
 #include "platform/convert/Detect.h"
+#include "platform/convert/DocxFormat.h"
 #include "platform/convert/MdfErrors.h"
 #include "platform/convert/MdfFormat.h"
 #include "platform/convert/ZipArchive.h"
@@ -49,6 +50,8 @@ const std::string kStyles =
 const std::string kRels =
     "<Relationships xmlns=\"http://schemas.openxmlformats.org/package/2006/relationships\">"
     "<Relationship Id=\"rIdLink\" Type=\"http://schemas.openxmlformats.org/officeDocument/2006/relationships/"
+    "hyperlink\" Target=\"https://example.com/\" TargetMode=\"External\"/>"
+    "<Relationship Id=\"rIdLink2\" Type=\"http://schemas.openxmlformats.org/officeDocument/2006/relationships/"
     "hyperlink\" Target=\"https://example.com/\" TargetMode=\"External\"/></Relationships>";
 
 // The translation the tests stand in for: every letter of the text in
@@ -215,6 +218,87 @@ TEST(DocxWriteBack, WordsOfNoLookTakeTheParagraphsOwnLook) {
     EXPECT_NE(document.find("<w:r><w:t xml:space=\"preserve\"> NEW</w:t></w:r>"), std::string::npos) << document;
     EXPECT_NE(document.find("<w:i/></w:rPr><w:t xml:space=\"preserve\"> AND PLAIN WORDS.</w:t>"), std::string::npos)
         << document;
+}
+
+// The links and looks of a paragraph are pairs that travel with their words:
+// where the translation moves words, each link (two to one address too)
+// and each highlighted word comes back once, around its own words, with its
+// own element and properties, and the blanks beside them stay outside. A
+// link whose words the translation lost keeps its target around a word of
+// its place, and the report counts it.
+TEST(DocxWriteBack, LinksAndLooksComeBackAroundTheirOwnWords) {
+    const std::string source = Package(Body(
+        "<w:p><w:r><w:t xml:space=\"preserve\">Read </w:t></w:r><w:hyperlink r:id=\"rIdLink\"><w:r><w:t>the "
+        "guide</w:t></w:r></w:hyperlink><w:r><w:t xml:space=\"preserve\"> and </w:t></w:r><w:hyperlink "
+        "r:id=\"rIdLink2\"><w:r><w:t>the notes</w:t></w:r></w:hyperlink><w:r><w:t xml:space=\"preserve\"> on the "
+        "</w:t></w:r><w:r><w:rPr><w:highlight w:val=\"yellow\"/></w:rPr><w:t>yellow</w:t></w:r><w:r><w:t "
+        "xml:space=\"preserve\"> page today.</w:t></w:r></w:p>"));
+    Document read;
+    ASSERT_EQ(mdfconv::ReadDocument(FileFormat::Docx, source, read), MDF_OK);
+    ASSERT_EQ(read.paragraphs.size(), 1u);
+    // Two links, then the highlighted run's look; text of the paragraph's
+    // own look is in none.
+    using mdfconv::InlinePair;
+    using mdfconv::PairKind;
+    EXPECT_EQ(read.paragraphs[0].pairs, (std::vector<InlinePair>{InlinePair{0, PairKind::Link},
+                                                                 InlinePair{0, PairKind::Link},
+                                                                 InlinePair{0, PairKind::Look}}));
+    // The translation's runs: text, and the pair it stands in (0: none).
+    struct Piece {
+        const char* text;
+        int pair;
+    };
+    struct Case {
+        const char* what;
+        std::vector<Piece> translation;
+        std::vector<std::string> present;
+        mdfconv::MergeReport report;
+    };
+    const std::string link1 = "<w:hyperlink r:id=\"rIdLink\">";
+    const std::string link2 = "<w:hyperlink r:id=\"rIdLink2\">";
+    const std::string yellow = "<w:r><w:rPr><w:highlight w:val=\"yellow\"/></w:rPr><w:t>";
+    const Case cases[] = {
+        {"the links swapped and the look moved before its noun",
+         {{"Lea ", 0}, {"las notas", 2}, {" y ", 0}, {"la guia", 1}, {" en la ", 0}, {"amarilla", 3},
+          {" pagina hoy.", 0}},
+         {"<w:r><w:t xml:space=\"preserve\">Lea </w:t></w:r>" + link2 + "<w:r><w:t>las notas</w:t></w:r></w:hyperlink>",
+          link1 + "<w:r><w:t>la guia</w:t></w:r></w:hyperlink>",
+          yellow + "amarilla</w:t></w:r><w:r><w:t xml:space=\"preserve\"> pagina hoy.</w:t></w:r>"},
+         {}},
+        {"a look given the blank after its word",
+         {{"Lea ", 0}, {"la guia", 1}, {" y ", 0}, {"las notas", 2}, {" en la pagina ", 0}, {"amarilla ", 3},
+          {"hoy.", 0}},
+         {yellow + "amarilla</w:t></w:r><w:r><w:t xml:space=\"preserve\"> hoy.</w:t></w:r>"},
+         {}},
+        {"the words of a link lost",
+         {{"Lea ", 0}, {"la guia", 1}, {" en la ", 0}, {"amarilla", 3}, {" pagina.", 0}},
+         {link1 + "<w:r><w:t>la guia</w:t></w:r></w:hyperlink>", link2, yellow + "amarilla</w:t></w:r>"},
+         {0, 1, 0, 0}},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.what);
+        Document doc;
+        ASSERT_EQ(mdfconv::ReadDocument(FileFormat::Docx, source, doc), MDF_OK);
+        Paragraph& p = doc.paragraphs[0];
+        const std::vector<mdfconv::Run> original = p.runs;
+        p.runs.clear();
+        for (const Piece& piece : c.translation) {
+            // The format of the original's text of that pair.
+            mdfconv::Format f = original.front().format;
+            for (const mdfconv::Run& r : original)
+                if (r.format.look == piece.pair) f = r.format;
+            p.runs.push_back(mdfconv::Run{f, piece.text});
+        }
+        std::string out;
+        mdfconv::WriteBackReport report;
+        ASSERT_EQ(mdfconv::WriteDocxIntoPackage(doc, out, report), MDF_OK);
+        const std::string document = Part(out, "word/document.xml");
+        for (const std::string& s : c.present) EXPECT_NE(document.find(s), std::string::npos) << s << "\n" << document;
+        EXPECT_EQ(Count(document, "<w:hyperlink "), 2u) << document;
+        EXPECT_EQ(Count(document, "<w:highlight "), 1u) << document;
+        EXPECT_EQ(document.find("\"><w:r><w:t></w:t>"), std::string::npos) << document;
+        EXPECT_EQ(report.pairs, c.report);
+    }
 }
 
 // The entries of a table of contents show the headings as they were when
