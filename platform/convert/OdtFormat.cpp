@@ -303,10 +303,10 @@ bool IsEndMarker(const xmlNode* c) {
 
 // The looks of a paragraph's text: the chains of named spans around each
 // piece of its text (text, blanks and tabs; outermost first), each chain
-// once in the order met, with how much text it holds. The reader and the
-// writer walk alike, so that a run's look (Format::look, from 1) names the
-// same chain for both; the paragraph's own look, the chain of most text, is
-// no look (0), so that a coloured word's look ends where the word does.
+// once in the order met, with how much text it holds. The writer gives text
+// that stands in no span of the original the chain the original's text
+// outside spans had, else the paragraph's own look, the chain of most text,
+// never another look's.
 struct SpanLooks {
     std::vector<std::vector<std::string>> chains;
     std::vector<size_t> weights;  // of each chain
@@ -319,15 +319,6 @@ struct SpanLooks {
         } else {
             weights[static_cast<size_t>(at - chains.begin())] += weight;
         }
-    }
-    // The look number of each chain but the paragraph's own; none when its
-    // text has one look.
-    std::map<std::vector<std::string>, int> Numbers() const {
-        std::map<std::vector<std::string>, int> looks;
-        if (chains.size() < 2) return looks;
-        for (size_t i = 0; i < chains.size(); ++i)
-            if (i != Own()) looks.emplace(chains[i], static_cast<int>(i) + 1);
-        return looks;
     }
     // The paragraph's own look: the chain of most text, the first of those.
     size_t Own() const {
@@ -359,6 +350,36 @@ SpanLooks LooksOf(const xmlNode* e) {
     SpanLooks seen;
     SpanChains(e->children, chain, seen);
     return seen;
+}
+
+// Whether an element holds text of its paragraph: text, a space or a tab.
+bool HoldsInlineText(const xmlNode* e, int depth = 0) {
+    for (const xmlNode* c = e->children; c && depth <= kMaxNesting; c = c->next) {
+        if ((c->type == XML_TEXT_NODE || c->type == XML_CDATA_SECTION_NODE) && c->content && *c->content) return true;
+        if (c->type != XML_ELEMENT_NODE) continue;
+        if (RoleOf(c) == InlineRole::Blank && !IsElement(c, kText, "line-break")) return true;
+        if (RoleOf(c) == InlineRole::Wrapper && HoldsInlineText(c, depth + 1)) return true;
+    }
+    return false;
+}
+
+// The inline pairs of paragraph element `e`, as its reader and its writer
+// both number them: each span with a text style and each link that holds
+// text, inside the one around it, from 1 in document order; `elements`
+// gets each pair's element.
+void OdtPairs(const xmlNode* e, std::vector<InlinePair>& table, std::vector<const xmlNode*>& elements,
+              int parent = 0, int depth = 0) {
+    for (const xmlNode* c = e->children; c && depth <= kMaxNesting; c = c->next) {
+        if (c->type != XML_ELEMENT_NODE || RoleOf(c) != InlineRole::Wrapper) continue;
+        int inner = parent;
+        const bool span = IsElement(c, kText, "span") && !Attribute(c, kText, "style-name").empty();
+        if ((span || IsElement(c, kText, "a")) && HoldsInlineText(c, depth + 1)) {
+            table.push_back(InlinePair{parent, span ? PairKind::Look : PairKind::Link});
+            elements.push_back(c);
+            inner = static_cast<int>(table.size());
+        }
+        OdtPairs(c, table, elements, inner, depth + 1);
+    }
 }
 
 // The paragraphs (text:p, text:h) below `root`, `root` too, numbered in
@@ -406,6 +427,8 @@ struct OdtKept {
         std::vector<xmlNode*> paragraphs;  // by number, from 1
     };
     std::map<std::string, PartTree> parts;
+    // The paragraph read at each place, with its pairs, by anchor.
+    std::map<std::string, Paragraph> read;
 };
 
 class OdtWalker {
@@ -779,16 +802,18 @@ private:
                 Format f = format;
                 const std::string own = Attribute(c, kText, "style-name");
                 m_styles->Apply(own, f);
-                if (!own.empty()) m_chain.push_back(own);
+                const bool pair = EnterPair(c);
                 Inline(c->children, f, depth + 1);
-                if (!own.empty()) m_chain.pop_back();
+                if (pair) m_open.pop_back();
             } else if (IsElement(c, kText, "a")) {
                 Format f = format;
                 const std::string href = Attribute(c, kXlink, "href");
                 f.link = CleanLink(href);
                 if (!href.empty() && f.link.empty()) m_doc.simplified |= kSimplifiedLinks;
                 m_styles->Apply(Attribute(c, kText, "style-name"), f);
+                const bool pair = EnterPair(c);
                 Inline(c->children, f, depth + 1);
+                if (pair) m_open.pop_back();
             } else if (role == InlineRole::Wrapper) {
                 Inline(c->children, format, depth + 1);
             } else if (role != InlineRole::Piece) {
@@ -822,7 +847,7 @@ private:
         if (m_doc.paragraphs.empty()) return;
         Paragraph& p = m_doc.paragraphs.back();
         if (!p.anchor.empty()) {
-            p.AppendKept(format, piece, shown);
+            p.AppendKept(WithPair(format), piece, shown);
         } else {
             Format f = format;
             f.code = true;
@@ -838,7 +863,7 @@ private:
         f.link.clear();
         f.baseline = Baseline::Normal;  // a mark is raised by what it is
         if (!m_doc.paragraphs.empty())
-            m_doc.paragraphs.back().AppendObject(f, RunKind::NoteRef, static_cast<int>(m_notes.size()),
+            m_doc.paragraphs.back().AppendObject(WithPair(f), RunKind::NoteRef, static_cast<int>(m_notes.size()),
                                                  m_doc.paragraphs.back().anchor.empty() ? 0 : piece);
         m_space = false;
     }
@@ -888,7 +913,7 @@ private:
         if (description) image.description = Utf8ToCp1252(TextOf(description)).substr(0, 255);
         const int number = m_doc.AddImage(std::move(image));
         if (number > 0 && !m_doc.paragraphs.empty())
-            m_doc.paragraphs.back().AppendObject(format, RunKind::Image, number,
+            m_doc.paragraphs.back().AppendObject(WithPair(format), RunKind::Image, number,
                                                  m_doc.paragraphs.back().anchor.empty() ? 0 : piece);
         else Kept(format, piece, std::string());
         m_space = false;
@@ -939,23 +964,34 @@ private:
 
     void Add(const Format& f, const std::string& text) {
         if (m_doc.paragraphs.empty()) return;
-        // Text of the paragraph whose looks were taken carries the number of
-        // the spans around it.
-        const auto look = m_doc.paragraphs.size() == m_looksOf ? m_looks.find(m_chain) : m_looks.end();
-        if (look == m_looks.end()) {
-            m_doc.paragraphs.back().Append(f, text);
-            return;
-        }
-        Format withLook = f;
-        withLook.look = look->second;
-        m_doc.paragraphs.back().Append(withLook, text);
+        m_doc.paragraphs.back().Append(WithPair(f), text);
     }
 
-    // The looks of the paragraph just begun, from its element.
+    // A format with the innermost pair around the text being read, in the
+    // paragraph whose pairs were taken.
+    Format WithPair(const Format& f) const {
+        Format withPair = f;
+        if (m_doc.paragraphs.size() == m_pairsOf && !m_open.empty()) withPair.look = m_open.back();
+        return withPair;
+    }
+
+    // Whether element `c` is a pair of the paragraph being read: then it is
+    // the innermost one open.
+    bool EnterPair(const xmlNode* c) {
+        if (m_doc.paragraphs.size() != m_pairsOf) return false;
+        const auto at = std::find(m_pairElements.begin(), m_pairElements.end(), c);
+        if (at == m_pairElements.end()) return false;
+        m_open.push_back(static_cast<int>(at - m_pairElements.begin()) + 1);
+        return true;
+    }
+
+    // The pairs of the paragraph just begun, from its element.
     void BeginLooks(const xmlNode* e) {
-        m_looks = LooksOf(e).Numbers();
-        m_looksOf = m_doc.paragraphs.size();
-        m_chain.clear();
+        m_pairElements.clear();
+        m_doc.paragraphs.back().pairs.clear();
+        OdtPairs(e, m_doc.paragraphs.back().pairs, m_pairElements);
+        m_pairsOf = m_doc.paragraphs.size();
+        m_open.clear();
     }
 
     // Elements of the drawing layer: frames, shapes and their groups.
@@ -1000,11 +1036,11 @@ private:
     std::string m_part = "c";
     int m_numbered = 0;   // the paragraphs of content.xml numbered so far
     int m_piece = 0;      // the kept elements of the paragraph being read
-    // The looks of paragraph number m_looksOf (counted from 1) and the
-    // named spans around the text being read.
-    std::map<std::vector<std::string>, int> m_looks;
-    size_t m_looksOf = 0;
-    std::vector<std::string> m_chain;
+    // The pairs of paragraph number m_pairsOf (counted from 1): their
+    // elements, and those open around the text being read.
+    std::vector<const xmlNode*> m_pairElements;
+    size_t m_pairsOf = 0;
+    std::vector<int> m_open;
     std::pair<std::string, int> m_styleList;  // the list of numbered paragraphs going on, and where it goes on
     std::vector<const xmlNode*> m_notes;
     // The state of the body's lists between its elements.
@@ -1377,6 +1413,9 @@ public:
     OdtPackageWriter(const OdtPackageWriter&) = delete;
     OdtPackageWriter& operator=(const OdtPackageWriter&) = delete;
 
+    // What the merger changed of the translations written.
+    MergeReport Merged() const { return m_merged; }
+
     // 0 with the package in `out`; MDF_PACKAGEUNUSABLE when the package
     // cannot be read again; an error of the archive otherwise. The anchors
     // of the plan that name no paragraph go into `missed`. A place whose
@@ -1479,7 +1518,9 @@ public:
             if (IsContentsEntry(job.nodes.front()) && FollowHeading(*job.part, job.nodes.front(), headings)) continue;
             if (job.place->unchanged) continue;
             for (xmlNode* n : job.nodes) job.part->Edit().Changed(n);
-            Fill(*job.part, job.nodes, JoinedParagraph(job.place->texts));
+            const auto read = kept.read.find(job.place->anchor);
+            Fill(*job.part, job.nodes, JoinedParagraph(job.place->texts),
+                 read != kept.read.end() ? read->second : Paragraph{});
         }
         // Every tracked change accepted in a part written into, as the text
         // was read.
@@ -1549,9 +1590,8 @@ private:
         // The format of each piece of its text and the text styles of the
         // spans around it, outermost first.
         std::vector<std::pair<Format, std::vector<std::string>>> formats;
-        std::map<std::string, xmlNode*> links;  // target: the link element
         std::vector<int> lineBreaks;            // per paragraph
-        // The spans of each look of the first paragraph (Format::look).
+        // The chains of spans of the first paragraph's text.
         SpanLooks looks;
     };
 
@@ -1576,10 +1616,7 @@ private:
                     part.styles.Apply(own, f);
                     if (IsElement(c, kText, "span") && !own.empty()) inner.push_back(own);
                 }
-                if (IsElement(c, kText, "a")) {
-                    f.link = CleanLink(Attribute(c, kXlink, "href"));
-                    original.links.emplace(f.link, c);
-                }
+                if (IsElement(c, kText, "a")) f.link = CleanLink(Attribute(c, kXlink, "href"));
                 Inventory(part, c->children, f, inner, home, original);
                 break;
             }
@@ -1594,15 +1631,27 @@ private:
         }
     }
 
-    void Fill(Part& part, const std::vector<xmlNode*>& nodes, const Paragraph& translated) {
+    void Fill(Part& part, const std::vector<xmlNode*>& nodes, const Paragraph& translated, const Paragraph& read) {
         Original original;
         original.lineBreaks.assign(nodes.size(), 0);
+        Format base;
+        part.styles.Apply(Attribute(nodes[0], kText, "style-name"), base);
         for (size_t i = 0; i < nodes.size(); ++i) {
             Format f;
             part.styles.Apply(Attribute(nodes[i], kText, "style-name"), f);
             Inventory(part, nodes[i]->children, f, {}, i, original);
         }
         original.looks = LooksOf(nodes[0]);
+        // The pairs of the first paragraph: an empty copy of each one's
+        // element, and the format its text has.
+        std::vector<InlinePair> table;
+        std::vector<const xmlNode*> elements;
+        OdtPairs(nodes[0], table, elements);
+        std::vector<xmlNode*> templates;
+        for (const xmlNode* e : elements) {
+            templates.push_back(ShallowCopy(e));
+            m_trash.push_back(templates.back());
+        }
         // The pieces and marks are held apart; the rest of the old content
         // goes (freed at the end, as anchored paragraphs may lie in it).
         for (auto& [n, home] : original.pieces) xmlUnlinkNode(n);
@@ -1636,44 +1685,107 @@ private:
         };
         startMarkers(0);
         bool space = true;
-        // The link and spans the text goes into, reused while the runs
-        // keep them.
-        struct Open {
-            xmlNode* top = nullptr;     // the paragraph's child that holds them
-            xmlNode* inner = nullptr;   // where text goes
-            std::string link;
-            std::vector<std::string> chain;
-        } open;
-        auto container = [&](const Format& format) -> xmlNode* {
-            const std::vector<std::string> chain = StyleFor(part, original, format);
-            auto t = format.link.empty() ? original.links.end() : original.links.find(format.link);
-            const std::string link = t != original.links.end() ? format.link : std::string();
-            const bool sameTop = open.top && open.top == nodes[k]->last;
-            if (sameTop && open.link == link && open.chain == chain) return open.inner;
+        // The pairs open, the outermost first: each one's element once
+        // something is written into it (none for a pair that holds
+        // nothing), and the style it was written with.
+        struct Level {
+            int pair = 0;
+            xmlNode* node = nullptr;
+            std::string style;
+        };
+        std::vector<Level> open;
+        auto elementOf = [&](int pair) -> const xmlNode* {
+            return pair >= 1 && static_cast<size_t>(pair) <= elements.size() ? elements[static_cast<size_t>(pair - 1)]
+                                                                             : nullptr;
+        };
+        auto isLook = [&](int pair) {
+            return pair >= 1 && static_cast<size_t>(pair) <= table.size() &&
+                   table[static_cast<size_t>(pair - 1)].kind == PairKind::Look;
+        };
+        // The elements of the open pairs written, the innermost look's in
+        // a style made from its own when the text's format is not the one
+        // its text had (`format` null: as they were); where the text goes.
+        auto written = [&](const Format* format) -> xmlNode* {
+            size_t innermostLook = open.size();
+            for (size_t i = 0; i < open.size(); ++i)
+                if (isLook(open[i].pair)) innermostLook = i;
             xmlNode* parent = nodes[k];
-            // Text of the same link in other spans stays in the one link.
-            const bool sameLink = sameTop && !link.empty() && open.link == link;
-            xmlNode* linkNode = sameLink ? open.top : nullptr;
-            open = Open{};
-            if (linkNode) parent = linkNode;
-            else if (!link.empty()) parent = xmlAddChild(parent, ShallowCopy(t->second));
+            Format have = base;
+            for (size_t i = 0; i < open.size(); ++i) {
+                Level& level = open[i];
+                const xmlNode* e = elementOf(level.pair);
+                if (!e) continue;
+                std::string style = Attribute(e, kText, "style-name");
+                part.styles.Apply(style, have);
+                if (i == innermostLook && format && !SameLook(have, *format)) {
+                    const std::string made = MadeStyle(part, style, *format);
+                    if (!made.empty()) style = made;
+                }
+                if (!level.node || level.style != style || level.node->parent != parent) {
+                    level.node = xmlAddChild(parent, ShallowCopy(templates[static_cast<size_t>(level.pair - 1)]));
+                    if (isLook(level.pair))
+                        xmlSetNsProp(level.node, SearchNs(level.node, kText), BAD_CAST "style-name",
+                                     BAD_CAST style.c_str());
+                    level.style = style;
+                    for (size_t j = i + 1; j < open.size(); ++j) open[j].node = nullptr;
+                }
+                parent = level.node;
+            }
+            return parent;
+        };
+        auto current = [&]() { return written(nullptr); };
+        // Where text of a format goes: into the innermost pair open (a look
+        // in a style of its own where its format changed); outside every
+        // look, into the paragraph's own spans.
+        xmlNode* wrapped = nullptr;  // the span last made for such text
+        std::vector<std::string> wrappedChain;
+        auto container = [&](const Format& format) -> xmlNode* {
+            const bool inLook = std::any_of(open.begin(), open.end(), [&](const Level& l) { return isLook(l.pair); });
+            if (inLook) return written(&format);
+            xmlNode* parent = current();
+            // Text the original had outside every span stays so; else it
+            // takes the paragraph's own spans.
+            Format wanted = format;
+            const auto& chains = original.looks.chains;
+            const auto bare = std::find(chains.begin(), chains.end(), std::vector<std::string>{});
+            wanted.look = bare == chains.end() ? 0 : static_cast<int>(bare - chains.begin()) + 1;
+            const std::vector<std::string> chain = StyleFor(part, original, wanted);
+            if (chain.empty()) return parent;
+            if (wrapped && parent->last == wrapped && wrappedChain == chain) {
+                xmlNode* inner = wrapped;
+                while (inner->last && IsElement(inner->last, kText, "span") && inner->last->type == XML_ELEMENT_NODE &&
+                       inner->children == inner->last)
+                    inner = inner->last;
+                return inner;
+            }
+            xmlNode* outer = nullptr;
             for (const std::string& style : chain) {
                 xmlNode* span = xmlNewChild(parent, SearchNs(parent, kText), BAD_CAST "span", nullptr);
                 xmlSetNsProp(span, SearchNs(parent, kText), BAD_CAST "style-name", BAD_CAST style.c_str());
-                if (parent == nodes[k]) open.top = span;
+                if (!outer) outer = span;
                 parent = span;
             }
-            if (!link.empty()) open.top = nodes[k]->last;
-            open.inner = parent;
-            open.link = link;
-            open.chain = chain;
+            wrapped = outer;
+            wrappedChain = chain;
             return parent;
         };
-        for (const Run& r : translated.runs) {
+        MergeReport report;
+        const std::vector<MergeEvent> events = MergePairs(read, translated.runs, report);
+        m_merged += report;
+        for (const MergeEvent& e : events) {
+            if (e.step == MergeStep::Open) {
+                open.push_back(Level{e.pair, nullptr, {}});
+                continue;
+            }
+            if (e.step == MergeStep::Close) {
+                if (!open.empty()) open.pop_back();
+                continue;
+            }
+            const Run& r = *e.run;
             if (r.kind != RunKind::Text) {
                 if (r.item > 0 && static_cast<size_t>(r.item) <= original.pieces.size() && !placed[r.item - 1]) {
                     placed[r.item - 1] = true;
-                    xmlAddChild(nodes[k], original.pieces[r.item - 1].first);
+                    xmlAddChild(current(), original.pieces[r.item - 1].first);
                     // As the reader takes it: a field ends as its text
                     // does; a comment or a drawing holds no text here.
                     if (r.kind != RunKind::Kept) space = false;
@@ -1682,21 +1794,25 @@ private:
                 }
                 continue;
             }
-            if (r.format.code && PlaceFields(r, original, placed, space, container)) continue;
+            const std::string& text = e.step == MergeStep::Item ? r.text : e.text;
+            const Run piece{r.format, text};
+            if (r.format.code && PlaceFields(piece, original, placed, space, container)) continue;
             size_t from = 0;
-            while (from < r.text.size()) {
-                size_t end = r.text.find('\n', from);
-                if (end == std::string::npos) end = r.text.size();
-                if (end > from) AddText(container(r.format), std::string_view(r.text).substr(from, end - from), space);
-                if (end == r.text.size()) break;
+            while (from < text.size()) {
+                size_t end = text.find('\n', from);
+                if (end == std::string::npos) end = text.size();
+                if (end > from) AddText(container(r.format), std::string_view(text).substr(from, end - from), space);
+                if (end == text.size()) break;
                 from = end + 1;
                 if (breaksLeft == 0 && k + 1 < nodes.size()) {
-                    // The line break that ended a paragraph of the list item.
+                    // The line break that ended a paragraph of the list
+                    // item: the pairs open go on in the next one.
                     finish(k);
                     ++k;
                     space = true;
                     breaksLeft = original.lineBreaks[k];
                     startMarkers(k);
+                    for (Level& level : open) level.node = nullptr;
                 } else {
                     if (breaksLeft > 0) --breaksLeft;
                     xmlNode* parent = container(r.format);
@@ -1709,6 +1825,13 @@ private:
             if (home > k) startMarkers(home);
             finish(home);
         }
+    }
+
+    // Whether text of format `b` shows as text of format `a` does: bold,
+    // italic, underline, raising and code alike.
+    static bool SameLook(const Format& a, const Format& b) {
+        return a.bold == b.bold && a.italic == b.italic && a.underline == b.underline && a.baseline == b.baseline &&
+               a.code == b.code;
     }
 
     // A run of code whose text is, in part or whole, the text fields of
@@ -1812,7 +1935,8 @@ private:
     // same format, else a new automatic style made from the paragraph's
     // first one with bold, italic, underline and raising as the run has
     // them: the styles of the spans, outermost first (none: the paragraph's
-    // own format).
+    // own format). `wanted.look` names a chain of original.looks (from 1)
+    // to take when it gives the format; 0: the paragraph's own spans.
     std::vector<std::string> StyleFor(Part& part, const Original& original, const Format& wanted) {
         Format plain = wanted;
         plain.link.clear();
@@ -1828,10 +1952,10 @@ private:
             for (const auto& [format, chain] : original.formats)
                 if (chain == original.looks.chains[look - 1] && same(format, false)) return chain;
         }
-        // Text of no look of its own takes the paragraph's own spans, never
-        // those of another look: the own spans of its format, else a new
-        // style made from them.
-        const bool ownOnly = look == 0 && original.looks.chains.size() >= 2;
+        // Else it takes the paragraph's own spans, never those of another
+        // look: the own spans of its format, else a new style made from
+        // them.
+        const bool ownOnly = original.looks.chains.size() >= 2;
         const std::vector<std::string>* own = ownOnly ? &original.looks.chains[original.looks.Own()] : nullptr;
         // The same format; else the same but for the face and size, which
         // the translation may not carry as the document gave them.
@@ -1851,12 +1975,19 @@ private:
         if (chain.empty() && !original.formats.empty() && !plain.code && !own) chain = original.formats.front().second;
         const std::string base = chain.empty() ? std::string() : chain.back();
         if (!chain.empty()) chain.pop_back();
+        const std::string made = MadeStyle(part, base, wanted);
+        if (!made.empty()) chain.push_back(made);
+        return chain;
+    }
+
+    // The name of an automatic text style made from style `base` (none: a
+    // style of its own) with bold, italic, underline and raising as `wanted`
+    // has them, made once per part; empty when the part has no automatic
+    // styles.
+    std::string MadeStyle(Part& part, const std::string& base, const Format& wanted) {
         const auto key = std::make_tuple(base, wanted.bold, wanted.italic, wanted.underline, wanted.baseline);
-        if (auto it = part.made.find(key); it != part.made.end()) {
-            chain.push_back(it->second);
-            return chain;
-        }
-        if (!part.automatic) return chain;
+        if (auto it = part.made.find(key); it != part.made.end()) return it->second;
+        if (!part.automatic) return {};
         xmlNode* style = nullptr;
         for (xmlNode* a = part.automatic->children; a && !base.empty(); a = a->next) {
             if (IsElement(a, kStyle, "style") && Attribute(a, kStyle, "name") == base) {
@@ -1870,7 +2001,7 @@ private:
         xmlNs* foNs = SearchNs(part.automatic, kFo);
         if (!styleNs || !foNs) {
             if (style) xmlFreeNode(style);
-            return chain;
+            return {};
         }
         if (!style) {
             style = xmlNewNode(styleNs, BAD_CAST "style");
@@ -1899,8 +2030,7 @@ private:
         part.Edit().Appended(part.automatic, style);
         xmlAddChild(part.automatic, style);
         part.made[key] = name;
-        chain.push_back(name);
-        return chain;
+        return name;
     }
 
     // Every tracked change accepted: the record of the changes and their
@@ -1926,6 +2056,7 @@ private:
 
     std::map<std::string, Part> m_parts;  // by name: content.xml, styles.xml, a chart's content.xml
     std::vector<xmlNode*> m_trash;
+    MergeReport m_merged;  // what the merger changed, over every place written
 };
 
 }  // namespace
@@ -2059,12 +2190,21 @@ public:
         ZipReader zip;
         m_kept = OdtKept{};
         if (zip.Open(skeleton) != MDF_OK || !zip.Has("content.xml")) return MDF_PACKAGEUNUSABLE;
-        return ReadOdtPackage(zip, doc, &m_kept);
+        const int32_t code = ReadOdtPackage(zip, doc, &m_kept);
+        // Each place keeps the paragraph read there: the merger puts its
+        // pairs back around the translation.
+        for (const Paragraph& p : doc.paragraphs)
+            if (!p.anchor.empty()) m_kept.read.emplace(p.anchor, p);
+        return code;
     }
     int32_t Write(const std::string& skeleton, const std::vector<Placement>& plan, std::string& out,
                   std::vector<std::string>& missed) override {
-        return OdtPackageWriter().Write(skeleton, plan, m_kept, out, missed);
+        OdtPackageWriter writer;
+        const int32_t code = writer.Write(skeleton, plan, m_kept, out, missed);
+        m_merged += writer.Merged();
+        return code;
     }
+    MergeReport Merged() const override { return m_merged; }
     bool Check(const std::string& written) override {
         ZipReader zip;
         std::string bytes;
@@ -2076,6 +2216,7 @@ public:
 
 private:
     OdtKept m_kept;  // the skeleton as the reader read it
+    MergeReport m_merged;
 };
 
 }  // namespace

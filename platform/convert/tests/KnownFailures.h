@@ -76,8 +76,6 @@ inline constexpr KnownFailure kKnownFailures[] = {
      "a translated run matches none of the text styles it had: one is made anew"},
     {"project:engine/tests/data/office/letter-lo.odt", kTranslated,
      "a translated run matches none of the text styles it had: one is made anew"},
-    {"engine/tests/data/structure/sample-pandoc.odt", kTranslated,
-     "a span inside a span is written as two spans side by side"},
 };
 
 inline bool KnownToFail(std::string_view file, Property property) {
