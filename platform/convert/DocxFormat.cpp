@@ -1870,6 +1870,18 @@ private:
             // The look the text stands in: the innermost look pair open.
             Format wanted = r.format;
             wanted.look = 0;
+            if (OutOfItsLook(*planned.read, r.format.look, open)) {
+                // Out of its look (a blank at its edge): the format of the
+                // paragraph's own look.
+                for (size_t i = 0; i < formats.size() && i < pairs.looks.size(); ++i) {
+                    if (pairs.looks[i] != 0) continue;
+                    const std::string link = wanted.link;
+                    wanted = formats[i].first;
+                    wanted.link = link;
+                    wanted.look = 0;
+                    break;
+                }
+            }
             for (auto it = open.rbegin(); it != open.rend(); ++it) {
                 const size_t at = pairIndex(*it);
                 if (at < pairs.runOf.size() && pairs.runOf[at] >= 0) {

@@ -1795,13 +1795,26 @@ private:
                 continue;
             }
             const std::string& text = e.step == MergeStep::Item ? r.text : e.text;
-            const Run piece{r.format, text};
-            if (r.format.code && PlaceFields(piece, original, placed, space, container)) continue;
+            Run piece{r.format, text};
+            std::vector<int> openPairs;
+            for (const Level& level : open) openPairs.push_back(level.pair);
+            if (OutOfItsLook(read, r.format.look, openPairs)) {
+                // Out of its look (a blank at its edge): the format of the
+                // text around it.
+                Format around = base;
+                for (const Level& level : open)
+                    if (const xmlNode* element = elementOf(level.pair))
+                        part.styles.Apply(Attribute(element, kText, "style-name"), around);
+                around.link = piece.format.link;
+                around.look = 0;
+                piece.format = around;
+            }
+            if (piece.format.code && PlaceFields(piece, original, placed, space, container)) continue;
             size_t from = 0;
             while (from < text.size()) {
                 size_t end = text.find('\n', from);
                 if (end == std::string::npos) end = text.size();
-                if (end > from) AddText(container(r.format), std::string_view(text).substr(from, end - from), space);
+                if (end > from) AddText(container(piece.format), std::string_view(text).substr(from, end - from), space);
                 if (end == text.size()) break;
                 from = end + 1;
                 if (breaksLeft == 0 && k + 1 < nodes.size()) {
@@ -1815,7 +1828,7 @@ private:
                     for (Level& level : open) level.node = nullptr;
                 } else {
                     if (breaksLeft > 0) --breaksLeft;
-                    xmlNode* parent = container(r.format);
+                    xmlNode* parent = container(piece.format);
                     xmlNewChild(parent, SearchNs(parent, kText), BAD_CAST "line-break", nullptr);
                     space = false;
                 }

@@ -253,6 +253,15 @@ std::string ContentsHeadings::Translate(const std::string& piece) const {
     return piece.substr(0, from) + translated + piece.substr(to);
 }
 
+bool OutOfItsLook(const Paragraph& original, int look, const std::vector<int>& open) {
+    for (const int pair : PairPath(original, look)) {
+        const bool isLook = pair >= 1 && static_cast<size_t>(pair) <= original.pairs.size() &&
+                            original.pairs[static_cast<size_t>(pair - 1)].kind == PairKind::Look;
+        if (isLook && std::find(open.begin(), open.end(), pair) == open.end()) return true;
+    }
+    return false;
+}
+
 Paragraph JoinedParagraph(const std::vector<const Paragraph*>& texts) {
     Paragraph joined;
     for (size_t i = 0; i < texts.size(); ++i) {

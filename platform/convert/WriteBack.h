@@ -187,6 +187,13 @@ private:
     std::map<std::string, std::string> m_headings;  // trimmed text: trimmed translation
 };
 
+// Whether text of a translated run naming pair `look` of `original` is
+// written outside a look of its path: the pairs open around it (`open`)
+// leave out a Look pair the run stood in, as the merger does with a blank at
+// a look's edge. Such text takes the format of the text around it, not its
+// look's.
+bool OutOfItsLook(const Paragraph& original, int look, const std::vector<int>& open);
+
 // The paragraphs of one placement as one, each after the first on a line of
 // its own (a "\n" in the format of the text before it): for walks that
 // write a place from a single paragraph.

@@ -242,6 +242,64 @@ TEST(OdtWriteBack, ParagraphsTakeTheirTranslation) {
     }
 }
 
+// Spans and links are pairs that travel with their words: where the
+// translation moves words, each link and each span comes back once around
+// its own words, a span inside a span stays inside it, and the blanks
+// beside them stay outside, in no style of theirs (T1 is bold and red).
+TEST(OdtWriteBack, SpansAndLinksComeBackAroundTheirOwnWords) {
+    const std::string a = "<text:a xlink:type=\"simple\" xlink:href=\"https://x.org/a\">";
+    const std::string b = "<text:a xlink:type=\"simple\" xlink:href=\"https://x.org/b\">";
+    const std::string body = "<text:p>Read " + a + "the guide</text:a> and " + b +
+                             "the notes</text:a> on the <text:span text:style-name=\"T1\">red <text:span "
+                             "text:style-name=\"T2\">bold</text:span></text:span> page today.</text:p>";
+    const Document read = Read(Package(body));
+    ASSERT_EQ(read.paragraphs.size(), 2u);
+    using mdfconv::InlinePair;
+    using mdfconv::PairKind;
+    EXPECT_EQ(read.paragraphs[1].pairs,
+              (std::vector<InlinePair>{InlinePair{0, PairKind::Link}, InlinePair{0, PairKind::Link},
+                                       InlinePair{0, PairKind::Look}, InlinePair{3, PairKind::Look}}));
+    struct Piece {
+        const char* text;
+        int pair;  // the innermost pair around it; 0: none
+    };
+    struct Case {
+        const char* what;
+        std::vector<Piece> translation;
+        std::string expected;
+    };
+    const Case cases[] = {
+        {"the links swapped, the words of the spans reordered",
+         {{"Lea ", 0}, {"las notas", 2}, {" y ", 0}, {"la guia", 1}, {" en la pagina ", 0}, {"roja ", 3},
+          {"negrita", 4}, {" hoy.", 0}},
+         "<text:p>Lea " + b + "las notas</text:a> y " + a +
+             "la guia</text:a> en la pagina <text:span text:style-name=\"T1\">roja <text:span "
+             "text:style-name=\"T2\">negrita</text:span></text:span> hoy.</text:p>"},
+        {"the inner span first, a blank given to the outer one's end",
+         {{"Lea ", 0}, {"la guia", 1}, {" y ", 0}, {"las notas", 2}, {" en la pagina ", 0}, {"muy", 4},
+          {" roja ", 3}, {"hoy.", 0}},
+         "<text:p>Lea " + a + "la guia</text:a> y " + b +
+             "las notas</text:a> en la pagina <text:span text:style-name=\"T1\"><text:span "
+             "text:style-name=\"T2\">muy</text:span> roja</text:span> hoy.</text:p>"},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.what);
+        Document doc = Read(Package(body));
+        Paragraph& p = doc.paragraphs[1];
+        const std::vector<TextRun> original = p.runs;
+        p.runs.clear();
+        for (const Piece& piece : c.translation) {
+            mdfconv::Format f = original.front().format;
+            for (const TextRun& r : original)
+                if (r.format.look == piece.pair) f = r.format;
+            p.runs.push_back(TextRun{f, piece.text});
+        }
+        const std::vector<std::string> written = Paragraphs(WrittenBack(doc), "content.xml");
+        ASSERT_EQ(written.size(), 1u);
+        EXPECT_EQ(written[0], c.expected);
+    }
+}
+
 // The LibreOffice fixture, "translated" into capitals and written back:
 // every part but the two of the text byte for byte as it was, the styles of
 // both parts byte for byte as they were, every element of the layout (page layouts,

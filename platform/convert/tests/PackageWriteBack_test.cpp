@@ -223,15 +223,16 @@ TEST(DocxWriteBack, WordsOfNoLookTakeTheParagraphsOwnLook) {
 // The links and looks of a paragraph are pairs that travel with their words:
 // where the translation moves words, each link (two to one address too)
 // and each highlighted word comes back once, around its own words, with its
-// own element and properties, and the blanks beside them stay outside. A
-// link whose words the translation lost keeps its target around a word of
-// its place, and the report counts it.
+// own element and properties, and the blanks beside them stay outside, in
+// the paragraph's own look (not bold as the highlighted word is). A link
+// whose words the translation lost keeps its target around a word of its
+// place, and the report counts it.
 TEST(DocxWriteBack, LinksAndLooksComeBackAroundTheirOwnWords) {
     const std::string source = Package(Body(
         "<w:p><w:r><w:t xml:space=\"preserve\">Read </w:t></w:r><w:hyperlink r:id=\"rIdLink\"><w:r><w:t>the "
         "guide</w:t></w:r></w:hyperlink><w:r><w:t xml:space=\"preserve\"> and </w:t></w:r><w:hyperlink "
         "r:id=\"rIdLink2\"><w:r><w:t>the notes</w:t></w:r></w:hyperlink><w:r><w:t xml:space=\"preserve\"> on the "
-        "</w:t></w:r><w:r><w:rPr><w:highlight w:val=\"yellow\"/></w:rPr><w:t>yellow</w:t></w:r><w:r><w:t "
+        "</w:t></w:r><w:r><w:rPr><w:b/><w:highlight w:val=\"yellow\"/></w:rPr><w:t>yellow</w:t></w:r><w:r><w:t "
         "xml:space=\"preserve\"> page today.</w:t></w:r></w:p>"));
     Document read;
     ASSERT_EQ(mdfconv::ReadDocument(FileFormat::Docx, source, read), MDF_OK);
@@ -256,7 +257,7 @@ TEST(DocxWriteBack, LinksAndLooksComeBackAroundTheirOwnWords) {
     };
     const std::string link1 = "<w:hyperlink r:id=\"rIdLink\">";
     const std::string link2 = "<w:hyperlink r:id=\"rIdLink2\">";
-    const std::string yellow = "<w:r><w:rPr><w:highlight w:val=\"yellow\"/></w:rPr><w:t>";
+    const std::string yellow = "<w:r><w:rPr><w:b/><w:highlight w:val=\"yellow\"/></w:rPr><w:t>";
     const Case cases[] = {
         {"the links swapped and the look moved before its noun",
          {{"Lea ", 0}, {"las notas", 2}, {" y ", 0}, {"la guia", 1}, {" en la ", 0}, {"amarilla", 3},
@@ -296,6 +297,7 @@ TEST(DocxWriteBack, LinksAndLooksComeBackAroundTheirOwnWords) {
         for (const std::string& s : c.present) EXPECT_NE(document.find(s), std::string::npos) << s << "\n" << document;
         EXPECT_EQ(Count(document, "<w:hyperlink "), 2u) << document;
         EXPECT_EQ(Count(document, "<w:highlight "), 1u) << document;
+        EXPECT_EQ(Count(document, "<w:b/>"), 1u) << document;
         EXPECT_EQ(document.find("\"><w:r><w:t></w:t>"), std::string::npos) << document;
         EXPECT_EQ(report.pairs, c.report);
     }
