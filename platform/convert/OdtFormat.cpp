@@ -667,6 +667,8 @@ private:
             } else if (!p.anchor.empty() && !anchor.empty()) {
                 p.anchor += "," + anchor.substr(m_part.size());
                 p.Append(p.runs.empty() ? f : p.runs.back().format, "\n");
+                // Its spans and links are pairs of the item's paragraph.
+                if (m_doc.paragraphs.size() == m_pairsOf) OdtPairs(e, p.pairs, m_pairElements);
             } else if (!p.runs.empty()) {
                 p.Append(p.runs.back().format, "\n");
             }
@@ -1642,11 +1644,22 @@ private:
             Inventory(part, nodes[i]->children, f, {}, i, original);
         }
         original.looks = LooksOf(nodes[0]);
-        // The pairs of the first paragraph: an empty copy of each one's
-        // element, and the format its text has.
+        // The pairs of the paragraphs, numbered as the reader did: an empty
+        // copy of each one's element. Where they are not those the reader
+        // found (paragraphs of an anchor made by hand left out), the
+        // translation is written without pairs.
         std::vector<InlinePair> table;
         std::vector<const xmlNode*> elements;
-        OdtPairs(nodes[0], table, elements);
+        for (const xmlNode* n : nodes) OdtPairs(n, table, elements);
+        Paragraph withoutPairs;
+        std::vector<Run> runsWithoutPairs;
+        const bool pairsHold = table == read.pairs;
+        if (!pairsHold) {
+            table.clear();
+            elements.clear();
+            runsWithoutPairs = translated.runs;
+            for (Run& r : runsWithoutPairs) r.format.look = 0;
+        }
         std::vector<xmlNode*> templates;
         for (const xmlNode* e : elements) {
             templates.push_back(ShallowCopy(e));
@@ -1770,7 +1783,8 @@ private:
             return parent;
         };
         MergeReport report;
-        const std::vector<MergeEvent> events = MergePairs(read, translated.runs, report);
+        const std::vector<MergeEvent> events = pairsHold ? MergePairs(read, translated.runs, report)
+                                                         : MergePairs(withoutPairs, runsWithoutPairs, report);
         m_merged += report;
         for (const MergeEvent& e : events) {
             if (e.step == MergeStep::Open) {
@@ -1798,7 +1812,7 @@ private:
             Run piece{r.format, text};
             std::vector<int> openPairs;
             for (const Level& level : open) openPairs.push_back(level.pair);
-            if (OutOfItsLook(read, r.format.look, openPairs)) {
+            if (pairsHold && OutOfItsLook(read, r.format.look, openPairs)) {
                 // Out of its look (a blank at its edge): the format of the
                 // text around it.
                 Format around = base;

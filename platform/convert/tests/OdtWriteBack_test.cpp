@@ -219,6 +219,11 @@ TEST(OdtWriteBack, ParagraphsTakeTheirTranslation) {
          "</text:list-item></text:list>",
          Capitals,
          {"<text:p>ONE<text:line-break/>TWO</text:p>", "<text:p>THREE</text:p>"}},
+        {"the spans of a list item's second paragraph are its own",
+         "<text:list><text:list-item><text:p>One</text:p><text:p>Two <text:span text:style-name=\"T1\">red"
+         "</text:span> here</text:p></text:list-item></text:list>",
+         Capitals,
+         {"<text:p>ONE</text:p>", "<text:p>TWO <text:span text:style-name=\"T1\">RED</text:span> HERE</text:p>"}},
         {"tracked changes accepted: marks and records gone",
          "<text:tracked-changes><text:changed-region text:id=\"c1\"><text:deletion><text:p>gone</text:p>"
          "</text:deletion></text:changed-region></text:tracked-changes><text:p>keep<text:change "
