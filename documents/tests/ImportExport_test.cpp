@@ -217,10 +217,12 @@ TEST_F(ImportExportTest, StructureStaysWithItsParagraphs) {
         "<pa1n1026><pX1s\"word/document.xml#1\"><ca1l1>Title here",
         "<pa1n1031><pL1n0001n0001n0001n0001><pX1s\"word/document.xml#2\">First item. ",
         "Still first.",
-        // The link's run has a look of its own (its character style); the
-        // paragraph's own look, that of most of its text, is none.
+        // The link is the paragraph's first pair of codes; its run has a
+        // look of its own (its character style), a second pair inside the
+        // first: the run names the path to it. The paragraph's own look,
+        // that of most of its text, is no pair.
         "<pa1n1024><pT1n0001n0001n0001l0><pX1s\"word/document.xml#3\">Cell <cH1s\"https://example.org/\">"
-        "<cR1n0002>link",
+        "<cR1n0001n0002>link",
     };
     EXPECT_EQ(Sources(again), anchored);
 
