@@ -144,7 +144,11 @@ void CRuleInterpreter::LoadCode(CRuleStore* store, CRuleSetCacheBase* cache) {
         const CBlockDyn record = store->RuleSetCode(m_name);
         (void)store->TakeError();
         if (record.Length() == 0) {
-            Message("Ruleset not found: ", m_name);
+            // A rule set whose source was saved but never compiled is there
+            // all the same: the message says what it lacks.
+            const bool saved = store->HasRuleSet(m_name);
+            (void)store->TakeError();
+            Message(saved ? "Ruleset not compiled: " : "Ruleset not found: ", m_name);
             m_status = kNotFound;
             return;
         }

@@ -456,13 +456,28 @@ TEST_F(RunnerTest, CallsRunTheCalledRuleSetAndComeBack) {
     EXPECT_EQ(again.LastChild().GetAttr(CNodeRef(), kMark).ToInt(), 111);
 }
 
+// A called rule set the store lacks, and one whose source was saved but
+// never compiled (the rule editor's Save without Compile): each ends the
+// run, and the message says which of the two it is.
 TEST_F(RunnerTest, AMissingRuleSetEndsTheRunWith5001) {
-    CRuleAssembler main(kRuleSetProcedure);
-    main.WithConst(kOpCall, main.Text("nowhere")).Op(kOpReturn);
-    AddRuleSet("main", main.Record());
+    ASSERT_EQ(m_store->AddRuleSet("G", "saved", "<HasAttr Noun> ==> <1>;", 1), 0);
+    const struct {
+        const char* called;
+        const char* message;
+    } cases[] = {
+        {"nowhere", "Ruleset not found: nowhere"},
+        {"saved", "Ruleset not compiled: saved"},
+    };
+    for (const auto& c : cases) {
+        g_messages.clear();
+        CRuleAssembler main(kRuleSetProcedure);
+        main.WithConst(kOpCall, main.Text(c.called)).Op(kOpReturn);
+        AddRuleSet("main", main.Record());
+        CNodeHandle root = MakeSentence({"a"});
+        EXPECT_EQ(RunMain(root, false), qzstatus::kRuleSetNotFound) << c.called;
+        EXPECT_EQ(g_messages, std::vector<std::string>{c.message});
+    }
     CNodeHandle root = MakeSentence({"a"});
-    EXPECT_EQ(RunMain(root, false), qzstatus::kRuleSetNotFound);
-    EXPECT_EQ(g_messages, std::vector<std::string>{"Ruleset not found: nowhere"});
 
     auto runner = NewRunner();
     EXPECT_FALSE(runner->Prepare(m_store.get(), "absent", root, false));

@@ -523,7 +523,7 @@ TEST_F(RuleEditorWindow, CloseAsksToSaveAndAFailedSaveKeepsTheWindowAndText) {
     EXPECT_FALSE(e.Close());
     ASSERT_NE(Editor(), nullptr);
     ASSERT_EQ(boxes.Boxes().size(), 1u);
-    EXPECT_EQ(boxes.Boxes()[0].text, "The rulesets named \"closing\" has not been saved. Save it now?");
+    EXPECT_EQ(boxes.Boxes()[0].text, "The ruleset named \"closing\" has not been saved. Save it now?");
     EXPECT_EQ(boxes.Boxes()[0].style & sv::mb::kButtonMask, sv::mb::kYesNoCancel);
     // Yes with a store that refuses: the error, and the window stays.
     boxes.SetAnswer(sv::ret::kYes);
