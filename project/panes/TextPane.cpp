@@ -164,6 +164,17 @@ TDocSelection CTextPane::GetDocumentRange() {
 
 int32_t CTextPane::LastSentence() const { return m_doc ? std::max(0, m_doc->GetCount() - 1) : 0; }
 
+TDocPos CTextPane::DocumentEnd() const {
+    const int32_t last = LastSentence();
+    CStringDyn text;
+    if (!m_doc || !m_doc->GetPaneText(m_kind, last, text))
+        return TDocPos{last, 0, kPlaceNormal};
+    int32_t end = int32_t(text.Length());
+    while (end > 0 && (text[uint16_t(end - 1)] == '\n' || text[uint16_t(end - 1)] == '\r'))
+        --end;
+    return TDocPos{last, end, kPlaceNormal};
+}
+
 void CTextPane::SetScrollBar(sv::ScrollBar* bar) {
     m_vBar = bar;
     if (!bar)
@@ -676,8 +687,7 @@ bool CTextPane::CaretKey(const sv::KeyEvent& event) {
         FlushRepaint();
         collapseOnEnd();
         if (ctrl)
-            r.MoveCaretDocumentEnd(code == sv::key::kEnd ? 1 : -1, shift,
-                                   TDocPos{LastSentence(), 0, kPlaceNormal});
+            r.MoveCaretDocumentEnd(code == sv::key::kEnd ? 1 : -1, shift, DocumentEnd());
         else
             r.MoveCaretLineEnd(code == sv::key::kEnd ? 1 : -1, shift);
         UpdateVScrollThumb();
@@ -716,6 +726,16 @@ void CTextPane::KeyInput(const sv::KeyEvent& event) {
         Edit(kEditBackspace);
         return;
     }
+    // Return and Tab are known by their keys: the window system gives them
+    // no printable character.
+    if (code == sv::key::kReturn && modifiers == 0) {
+        Edit(kEditReturn);
+        return;
+    }
+    if (code == sv::key::kTab && modifiers == 0) {
+        Edit(kEditTab, "\t");
+        return;
+    }
     if (c != 0) {
         if ((ctrl && !shift && !alt) || (alt && !ctrl && !shift)) {
             sv::Control::KeyInput(event);
@@ -728,11 +748,7 @@ void CTextPane::KeyInput(const sv::KeyEvent& event) {
                 sv::Control::KeyInput(event);
             return;
         }
-        if (code == sv::key::kReturn && modifiers == 0)
-            Edit(kEditReturn);
-        else if (code == sv::key::kTab && modifiers == 0)
-            Edit(kEditTab, "\t");
-        else if (static_cast<unsigned char>(c) >= 32)
+        if (static_cast<unsigned char>(c) >= 32)
             Edit(kEditChar, event.GetText());
         else
             ScheduleToolbarUpdate();

@@ -168,6 +168,9 @@ private:
     void OnAutoScroll();
     void OnToolbarTimer();
     int32_t LastSentence() const;
+    // The end of the document: after the last sentence's text (before a
+    // line break that ends it), where text typed at the end goes.
+    TDocPos DocumentEnd() const;
     void ResetWordScan();
     // Replaces the word of the range by the record's replacement in the
     // word's case; the range becomes the inserted text and the scan start

@@ -27,6 +27,14 @@ using projtest::PaneText;
 using projtest::PointOf;
 using projtest::Type;
 
+// A key as the window system sends it to the pane's widget: Return and Tab
+// come with a control character, not a printable one.
+void SystemKey(CTextPane& pane, int key, Qt::KeyboardModifiers modifiers = Qt::NoModifier,
+               const QString& text = QString()) {
+    QKeyEvent press(QEvent::KeyPress, key, modifiers, text);
+    QCoreApplication::sendEvent(pane.Widget(), &press);
+}
+
 class TextPaneTest : public projtest::ProjectWinTest {
 protected:
     // Sentence 1 starts with the paragraph code; its text begins after it.
@@ -80,14 +88,16 @@ TEST_F(TextPaneTest, ReturnSplitsTheSourceAndIsRefusedInTheTranslation) {
     projtest::BoxRecorder boxes;
     CTextPane& target = win.Panes().TranslationPane();
     Click(target, PointOf(target, 1, TextStart(doc, 1) + 3));
-    Key(target, sv::key::kReturn, '\r');
+    SystemKey(target, Qt::Key_Return, Qt::NoModifier, "\r");
     ASSERT_EQ(boxes.Boxes().size(), 1u);
     EXPECT_EQ(boxes.Boxes()[0].text, sv::ResString(str::kNoParagraphInTranslation));
     EXPECT_EQ(doc.GetCount(), before);
 
+    // Return as the keyboard gives it (its text a carriage return, which is
+    // no printable character), and the keypad's Enter.
     CTextPane& source = win.Panes().SourcePane();
     Click(source, PointOf(source, 1, TextStart(doc, 1) + 3));
-    Key(source, sv::key::kReturn, '\r');
+    SystemKey(source, Qt::Key_Return, Qt::NoModifier, "\r");
     EXPECT_EQ(boxes.Boxes().size(), 1u);
     // A paragraph code now stands between "One" and " two.".
     std::string all;
@@ -98,6 +108,40 @@ TEST_F(TextPaneTest, ReturnSplitsTheSourceAndIsRefusedInTheTranslation) {
     ASSERT_NE(one, std::string::npos) << all;
     ASSERT_NE(code, std::string::npos) << all;
     EXPECT_LT(code, all.find(" two."));
+    const auto codes = [&] {
+        std::string text;
+        for (int32_t i = 1; i < doc.GetCount(); ++i)
+            text += PaneText(doc, kTextSource, i);
+        size_t n = 0;
+        for (size_t at = text.find("<pa"); at != std::string::npos; at = text.find("<pa", at + 1))
+            ++n;
+        return n;
+    };
+    const size_t paragraphs = codes();
+    Click(source, PointOf(source, doc.GetCount() - 1, 2));
+    SystemKey(source, Qt::Key_Enter, Qt::KeypadModifier, "\r");
+    EXPECT_EQ(codes(), paragraphs + 1);
+    // Shift+Return starts none.
+    SystemKey(source, Qt::Key_Return, Qt::ShiftModifier, "\r");
+    EXPECT_EQ(codes(), paragraphs + 1);
+}
+
+// Ctrl+End goes to the end of the document in either pane: text typed
+// there follows the last sentence (it landed before it, glued to it).
+TEST_F(TextPaneTest, CtrlEndGoesToTheEndOfTheDocument) {
+    CProjectWin& win = Open({"First sentence. ", "Last one."});
+    CVmProjectDoc& doc = *win.Document();
+    const int32_t last = doc.GetCount() - 1;
+    for (const int kind : {kTextSource, kTextTranslation}) {
+        CTextPane& pane = kind == kTextSource ? win.Panes().SourcePane() : win.Panes().TranslationPane();
+        Click(pane, PointOf(pane, 1, TextStart(doc, 1) + 2));
+        SystemKey(pane, Qt::Key_End, Qt::ControlModifier);
+        const std::string before = PaneText(doc, kind, last);
+        EXPECT_EQ(pane.GetSelection().end.sentence, last) << kind;
+        EXPECT_EQ(pane.GetSelection().end.offset, int32_t(before.size())) << kind;
+        Type(pane, " Z");
+        EXPECT_EQ(PaneText(doc, kind, last), before + " Z") << kind;
+    }
 }
 
 TEST_F(TextPaneTest, CaretKeysMoveByCharacterLineAndDocument) {
@@ -120,10 +164,10 @@ TEST_F(TextPaneTest, CaretKeysMoveByCharacterLineAndDocument) {
     EXPECT_FALSE(pane.HasSelection());
     EXPECT_EQ(pane.GetSelection().end.sentence, 1);
     EXPECT_EQ(pane.GetSelection().end.offset, base);
-    // Ctrl+End: the start of the last sentence, not its end.
+    // Ctrl+End: the end of the last sentence.
     Key(pane, sv::key::kEnd | sv::key::kMod1);
     EXPECT_EQ(pane.GetSelection().end.sentence, doc.GetCount() - 1);
-    EXPECT_EQ(pane.GetSelection().end.offset, 0);
+    EXPECT_EQ(pane.GetSelection().end.offset, int32_t(PaneText(doc, kTextSource, doc.GetCount() - 1).size()));
     Key(pane, sv::key::kHome | sv::key::kMod1);
     EXPECT_EQ(pane.GetSelection().end.sentence, 1);
     EXPECT_EQ(pane.GetSelection().end.offset, base);
