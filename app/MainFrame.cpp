@@ -281,11 +281,15 @@ bool CMainFrame::CarriesCommand(uint16_t command) {
 }
 
 bool CMainFrame::OpenProject(int32_t source, int32_t target, const CStringDyn& path) {
+    return OpenProjectFor(source, target, path) == EOpening::kOpened;
+}
+
+CMainFrame::EOpening CMainFrame::OpenProjectFor(int32_t source, int32_t target, const CStringDyn& path) {
     m_lastOpenRequest = path;
     if (ProjectOpener())
         return ProjectOpener()(*this, source, target, path);
     NotAvailable(str::kProjectWindowName);
-    return false;
+    return EOpening::kFailed;
 }
 
 void CMainFrame::ChangeFont(const CMainToolBar::TFontRequest& r) {
@@ -361,17 +365,17 @@ void CMainFrame::OpenRecentFile(int index) {
         return;
     m_lastPath = path;
     m_app->BeginWait();
-    bool opened = false;
-    if (CMdiWinBase* open = FindProjectWindow(path)) {
+    EOpening opening = EOpening::kOpened;
+    if (CMdiWinBase* open = FindProjectWindow(path))
         open->ToTop();
-        opened = true;
-    } else {
-        opened = OpenProject(LangEnglish, DefaultTargetLanguageId(), path);
-    }
-    m_app->EndWait();
-    if (opened)
-        m_app->AddRecentFile(path);
     else
+        opening = OpenProjectFor(LangEnglish, DefaultTargetLanguageId(), path);
+    m_app->EndWait();
+    // A file that no longer opens leaves the list; one the person chose not
+    // to open now stays.
+    if (opening == EOpening::kOpened)
+        m_app->AddRecentFile(path);
+    else if (opening == EOpening::kFailed)
         m_app->RemoveRecentFile(path);
 }
 

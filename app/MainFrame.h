@@ -33,10 +33,14 @@ class CTransApp;
 
 class CMainFrame : public sv::MdiWorkWindow {
 public:
+    // How an opening ended: a window came up, the file could not be opened
+    // (said), or the person chose not to open it (a question answered No,
+    // a dialog cancelled).
+    enum class EOpening { kOpened, kFailed, kDeclined };
     // Opens a project (source and target language identifiers, a path or
-    // none for a new project); true when a project window came up.
+    // none for a new project).
     using TProjectOpener =
-        std::function<bool(CMainFrame& frame, int32_t source, int32_t target, const CStringDyn& path)>;
+        std::function<EOpening(CMainFrame& frame, int32_t source, int32_t target, const CStringDyn& path)>;
     // Opens the window or dialog of a command.
     using TCommandOpener = std::function<void(CMainFrame& frame)>;
     // Chooses a file to open; empty when cancelled. Tests answer in place of
@@ -52,7 +56,9 @@ public:
 
     // The dispatcher; answers 1.
     int ExecuteCommand(uint16_t command);
+    // True when a project window came up.
     [[nodiscard]] bool OpenProject(int32_t source, int32_t target, const CStringDyn& path);
+    [[nodiscard]] EOpening OpenProjectFor(int32_t source, int32_t target, const CStringDyn& path);
     CMainToolBar* GetToolBar() const { return m_toolBar.get(); }
 
     static void SetProjectOpener(TProjectOpener opener);

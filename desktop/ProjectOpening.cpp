@@ -71,9 +71,11 @@ void InitOptionsFrom(CVmProjectDoc& doc, const CXlatorHandle& translator) {
         options->InitFromTranslator(translator);
 }
 
+using EOpening = CMainFrame::EOpening;
+
 // A project file: the translator it was made with, or another chosen for
-// its source language; false when the project does not open (said).
-bool OpenProjectFile(CMainFrame& frame, CVmProjectDoc& doc, const CStringDyn& path, uint16_t code,
+// its source language; whether it opened, failed (said) or was declined.
+EOpening OpenProjectFile(CMainFrame& frame, CVmProjectDoc& doc, const CStringDyn& path, uint16_t code,
                      int32_t loadSource, int32_t loadTarget, CXlatorHandle& translator, CWait& wait) {
     CXlatorManager* manager = TheXlatorManager();
     int32_t source = LanguageToWinLangId(loadSource);
@@ -105,13 +107,13 @@ bool OpenProjectFile(CMainFrame& frame, CVmProjectDoc& doc, const CStringDyn& pa
         wait.Off();
         if (!any) {
             ShowErrorOn(&frame, str::kNoSourceTranslator);
-            return false;
+            return EOpening::kFailed;
         }
         if (!AskYesNoOn(&frame, code == 0 ? str::kEngineGone : str::kLegacyEngineGone, true))
-            return false;
+            return EOpening::kDeclined;
         translator = SelectTranslator(&frame, source);
         if (translator.IsEmpty())
-            return false;
+            return EOpening::kDeclined;
         wait.On();
         if (code == 0)
             doc.ReadData(true);
@@ -121,7 +123,7 @@ bool OpenProjectFile(CMainFrame& frame, CVmProjectDoc& doc, const CStringDyn& pa
     } else {
         wait.Off();
         if (code == kDocErrLegacyMdf) {
-            if (!AskYesNoOn(&frame, str::kLegacyOpen, true)) return false;
+            if (!AskYesNoOn(&frame, str::kLegacyOpen, true)) return EOpening::kDeclined;
             wait.On();
             doc.ImportLegacyProject(path);
             InitOptionsFrom(doc, translator);
@@ -136,21 +138,21 @@ bool OpenProjectFile(CMainFrame& frame, CVmProjectDoc& doc, const CStringDyn& pa
     doc.SetLanguages(loadSource, loadTarget);
     if (doc.HasError()) {
         ShowProjectFileError(int16_t(doc.TakeError()));
-        return false;
+        return EOpening::kFailed;
     }
-    return true;
+    return EOpening::kOpened;
 }
 
-// Any other file: imported on the pair chosen in the Open dialog; false when
-// it does not open (said) or the dialog was cancelled.
-bool ImportFile(CMainFrame& frame, CVmProjectDoc& doc, const CStringDyn& path, CXlatorHandle& translator,
+// Any other file: imported on the pair chosen in the Open dialog; whether
+// it opened, failed (said) or the dialog was cancelled.
+EOpening ImportFile(CMainFrame& frame, CVmProjectDoc& doc, const CStringDyn& path, CXlatorHandle& translator,
                 bool& quickTranslate, CWait& wait) {
     wait.Off();
     std::unique_ptr<COpenProjectDlg> dialog(
         new (qzfault::kMayFail) COpenProjectDlg(&frame, dlg::kOpenProject, *TheXlatorManager()));
     if (!dialog) {
         WarnLowMemory();
-        return false;
+        return EOpening::kFailed;
     }
     CStringDyn title = ResText(str::kOpenTitle);
     title += CStringDyn(": ");
@@ -161,7 +163,7 @@ bool ImportFile(CMainFrame& frame, CVmProjectDoc& doc, const CStringDyn& path, C
     quickTranslate = dialog->IsQuickTranslate();
     dialog.reset();
     if (translator.IsEmpty())
-        return false;
+        return EOpening::kDeclined;
 
     SetLanguagesFrom(doc, translator);
     doc.SetFileName(CStringDyn());
@@ -179,18 +181,18 @@ bool ImportFile(CMainFrame& frame, CVmProjectDoc& doc, const CStringDyn& path, C
     const uint16_t code = doc.TakeError();
     if (code == kDocErrConversion) {
         ShowConversionError(int16_t(doc.TakeConversionError()), doc.ConversionFile());
-        return false;
+        return EOpening::kFailed;
     }
     // A document that was not read whole opens no window: it would look
     // like the whole document.
     if (code != 0) {
         ShowProjectFileError(int16_t(code));
-        return false;
+        return EOpening::kFailed;
     }
     const uint16_t simplified = doc.TakeSimplified();
     ShowSimplified(simplified, false, doc.TakeUnreadParts());
     InitOptionsFrom(doc, translator);
-    return true;
+    return EOpening::kOpened;
 }
 
 } // namespace
@@ -212,9 +214,9 @@ CXlatorHandle SelectTranslator(sv::Window* parent, int32_t sourceFilter) {
     return dialog->GetTranslator();
 }
 
-bool OpenProjectWindow(CMainFrame& frame, int32_t, int32_t, const CStringDyn& given) {
+EOpening OpenProjectWindow(CMainFrame& frame, int32_t, int32_t, const CStringDyn& given) {
     if (!TheXlatorManager())
-        return false;
+        return EOpening::kFailed;
     // The file as it is spelt on disk: a name that reached us in another
     // case (the command line upper-cases its words) would otherwise show in
     // the title and be saved under that spelling.
@@ -225,13 +227,13 @@ bool OpenProjectWindow(CMainFrame& frame, int32_t, int32_t, const CStringDyn& gi
     if (!doc) {
         wait.Off();
         WarnLowMemory();
-        return false;
+        return EOpening::kFailed;
     }
     doc->SetOptions(std::make_unique<CDocPairOptions>());
     if (doc->HasError()) {
         wait.Off();
         ShowProjectFileError(int16_t(doc->TakeError()));
-        return false;
+        return EOpening::kFailed;
     }
 
     CXlatorHandle translator;
@@ -242,16 +244,23 @@ bool OpenProjectWindow(CMainFrame& frame, int32_t, int32_t, const CStringDyn& gi
         wait.Off();
         translator = SelectTranslator(&frame, 0);
         if (translator.IsEmpty())
-            return false;
+            return EOpening::kDeclined;
         SetLanguagesFrom(*doc, translator);
         InitOptionsFrom(*doc, translator);
     } else {
-        // A file that is not there is said so at once: it is neither a
-        // project nor a document to import on a chosen pair.
+        // A file that is not there is said so at once, by its name: it is
+        // neither a project nor a document to import on a chosen pair.
+        if (!os::PathExists(DiskName(path))) {
+            wait.Off();
+            CStringDyn text = ResText(str::kFileNotFound);
+            text.ReplaceAll(CStringDyn("%"), path.FileName());
+            ShowErrorTextOn(&frame, text);
+            return EOpening::kFailed;
+        }
         if (!os::IsRegularFile(DiskName(path))) {
             wait.Off();
             ShowProjectFileError(int16_t(kDocErrOpen));
-            return false;
+            return EOpening::kFailed;
         }
         int32_t source = 0, target = 0;
         doc->Load(path, source, target);
@@ -265,13 +274,15 @@ bool OpenProjectWindow(CMainFrame& frame, int32_t, int32_t, const CStringDyn& gi
                 CStringDyn question = ResText(str::kOpenElsewhere);
                 question.ReplaceAll(CStringDyn("%"), path.FileName());
                 if (!AskYesNoTextOn(&frame, question, true))
-                    return false;
+                    return EOpening::kDeclined;
                 wait.On();
             }
-            if (!OpenProjectFile(frame, *doc, path, code, source, target, translator, wait))
-                return false;
-        } else if (!ImportFile(frame, *doc, path, translator, quickTranslate, wait)) {
-            return false;
+            if (const EOpening opening = OpenProjectFile(frame, *doc, path, code, source, target, translator, wait);
+                opening != EOpening::kOpened)
+                return opening;
+        } else if (const EOpening opening = ImportFile(frame, *doc, path, translator, quickTranslate, wait);
+                   opening != EOpening::kOpened) {
+            return opening;
         } else {
             imported = true;
             // A document keeps the format it came in for its exports, in
@@ -286,12 +297,12 @@ bool OpenProjectWindow(CMainFrame& frame, int32_t, int32_t, const CStringDyn& gi
         new (qzfault::kMayFail) CProjectWin(&frame, dlg::kProject, translator, std::move(doc));
     if (!window) {
         WarnLowMemory();
-        return false;
+        return EOpening::kFailed;
     }
     if (window->ConstructionFailed()) {
         delete window;
         WarnLowMemory();
-        return false;
+        return EOpening::kFailed;
     }
     // The window holds the document it was given (the quick translation
     // below marks that one modified).
@@ -306,7 +317,7 @@ bool OpenProjectWindow(CMainFrame& frame, int32_t, int32_t, const CStringDyn& gi
         document->SetModified();
     }
     window->Panes().RepaintPanes();
-    return true;
+    return EOpening::kOpened;
 }
 
 void InstallProjectOpening() {

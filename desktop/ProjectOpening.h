@@ -11,9 +11,9 @@
 #include <cstdint>
 #include <functional>
 
+#include "app/MainFrame.h"
 #include "core/StringDyn.h"
 
-class CMainFrame;
 class CPairChoiceDlg;
 class CXlatorHandle;
 namespace sv {
@@ -31,9 +31,11 @@ void SetPairDialogRunner(TPairDialogRunner runner);
 CXlatorHandle SelectTranslator(sv::Window* parent, int32_t sourceFilter);
 
 // Opens the project file or document of the path, or a new project without
-// one, in a new project window of the frame; true when a window came up.
+// one, in a new project window of the frame: opened, failed (said), or
+// declined by the person (a question answered No, a dialog cancelled).
 // The languages are those the frame suggests; a project file names its own.
-[[nodiscard]] bool OpenProjectWindow(CMainFrame& frame, int32_t source, int32_t target, const CStringDyn& path);
+[[nodiscard]] CMainFrame::EOpening OpenProjectWindow(CMainFrame& frame, int32_t source, int32_t target,
+                                                     const CStringDyn& path);
 
 // Makes OpenProjectWindow the frame's way of opening projects.
 void InstallProjectOpening();

@@ -723,7 +723,7 @@ TEST_F(TransAppTest, OpeningAProjectAlreadyOpenUnderAnotherCaseFocusesIt) {
     std::vector<std::string> opened;
     CMainFrame::SetProjectOpener([&](CMainFrame&, int32_t, int32_t, const CStringDyn& p) {
         opened.push_back(p.c_str());
-        return true;
+        return CMainFrame::EOpening::kOpened;
     });
     sv::SetFileDialogHook([&](const sv::FileDialogRequest& r) {
         EXPECT_EQ(r.title, "Open");
@@ -752,7 +752,7 @@ TEST_F(TransAppTest, AChosenFileNamePastTheStringLimitIsRefusedWithTheLimit) {
     std::vector<size_t> opened;
     CMainFrame::SetProjectOpener([&](CMainFrame&, int32_t, int32_t, const CStringDyn& p) {
         opened.push_back(p.Length());
-        return false;
+        return CMainFrame::EOpening::kFailed;
     });
     const std::string folder = m_dir.Path() + "/";
     const struct {
@@ -790,8 +790,15 @@ TEST_F(TransAppTest, RecentFilesFillTheFileMenu) {
     EXPECT_EQ(file->GetItemText(cmd::kRecentFileFirst), "~1:  " + b);
     EXPECT_EQ(file->GetItemText(cmd::kRecentFileFirst + 1), "~2:  " + a);
     EXPECT_EQ(file->GetItemId(uint16_t(file->GetItemPos(cmd::kExit) - 1)), 0);
-    // A recent file that no longer opens is removed.
-    CMainFrame::SetProjectOpener([](CMainFrame&, int32_t, int32_t, const CStringDyn&) { return false; });
+    // A recent file the person chose not to open (a question answered No)
+    // stays where it was; one that no longer opens is removed.
+    CMainFrame::SetProjectOpener(
+        [](CMainFrame&, int32_t, int32_t, const CStringDyn&) { return CMainFrame::EOpening::kDeclined; });
+    app->GetMainFrame()->ExecuteCommand(cmd::kRecentFileFirst);
+    EXPECT_EQ(file->GetItemText(cmd::kRecentFileFirst), "~1:  " + b);
+    EXPECT_EQ(file->GetItemText(cmd::kRecentFileFirst + 1), "~2:  " + a);
+    CMainFrame::SetProjectOpener(
+        [](CMainFrame&, int32_t, int32_t, const CStringDyn&) { return CMainFrame::EOpening::kFailed; });
     app->GetMainFrame()->ExecuteCommand(cmd::kRecentFileFirst);
     EXPECT_EQ(file->GetItemText(cmd::kRecentFileFirst), "~1:  " + a);
     EXPECT_EQ(file->GetItemPos(cmd::kRecentFileFirst + 1), sv::kMenuItemNotFound);

@@ -245,6 +245,15 @@ TEST_F(ProjectOpeningTest, AProjectOpenElsewhereIsAskedAboutAndOpensReadOnly) {
     ASSERT_TRUE(other.HoldsProjectLock());
     const std::string question = "Shared.mtp is open in another copy of the program.\n"
                                  "Open it here read-only? Changes made here can be saved under another name.";
+    // Declined from the recent files: nothing opens, and the project stays
+    // in the list (it is there; the person chose not to open it now).
+    m_app->AddRecentFile(CStringDyn(path.c_str()));
+    m_boxes.SetAnswer(sv::ret::kNo);
+    Frame().ExecuteCommand(cmd::kRecentFileFirst);
+    EXPECT_TRUE(ProjectWindows().empty());
+    ASSERT_EQ(m_boxes.Boxes().size(), 1u);
+    EXPECT_EQ(m_boxes.Boxes()[0].text, question);
+    EXPECT_EQ(Text(m_app->GetRecentFile(0)), path);
     for (const int16_t answer : {sv::ret::kNo, sv::ret::kYes}) {
         SCOPED_TRACE(answer == sv::ret::kYes ? "Yes" : "No");
         m_boxes.SetAnswer(answer);
@@ -329,14 +338,15 @@ TEST_F(ProjectOpeningTest, AFileThatIsNoProjectIsImportedOnThePairOfTheOpenDialo
     EXPECT_EQ(ProjectWindows()[1]->GetText(), "English / Italian Untitled 2");
     EXPECT_TRUE(ProjectWindows()[1]->Document()->IsModified());
 
-    // A recent file that is gone says so, opens no dialog and leaves the list.
+    // A recent file that is gone says so by its name, opens no dialog and
+    // leaves the list.
     const std::string gone = m_dir.Path() + "/gone.mtp";
     m_app->AddRecentFile(CStringDyn(gone.c_str()));
     m_dialogTitles.clear();
     Frame().ExecuteCommand(cmd::kRecentFileFirst);
     EXPECT_TRUE(m_dialogTitles.empty());
     ASSERT_EQ(m_boxes.Boxes().size(), 1u);
-    EXPECT_EQ(m_boxes.Boxes()[0].text, "There was a file open error\nwhile accessing a Project File.");
+    EXPECT_EQ(m_boxes.Boxes()[0].text, "gone.mtp was not found.\nIt may have been moved, renamed or deleted.");
     EXPECT_EQ(Text(m_app->GetRecentFile(0)), path);
     EXPECT_EQ(ProjectWindows().size(), 2u);
 
