@@ -379,16 +379,31 @@ void CMainFrame::OpenRecentFile(int index) {
         m_app->RemoveRecentFile(path);
 }
 
-bool CMainFrame::CloseAllDocWindows() {
-    // Each window may refuse (a project with changes the user keeps).
+std::vector<CMdiWinBase*> CMainFrame::DocWindowsFrontFirst() const {
+    std::vector<CMdiWinBase*> windows;
+    for (sv::MdiChildWindow* child : GetChildrenFrontFirst())
+        if (CMdiWinBase* w = AsDocWin(child); w != nullptr && COpenWinList::Contains(w))
+            windows.push_back(w);
     for (CMdiWinBase* w : OpenDocWindows())
+        if (std::find(windows.begin(), windows.end(), w) == windows.end())
+            windows.push_back(w);
+    return windows;
+}
+
+bool CMainFrame::CloseAllDocWindows() {
+    // Each window may refuse (a project with changes the user keeps). The
+    // one in front goes first, and each comes to the front before it
+    // closes: a question it asks names the window the person sees.
+    for (CMdiWinBase* w : DocWindowsFrontFirst()) {
+        w->ToTop();
         if (!w->Close())
             return false;
+    }
     return true;
 }
 
 bool CMainFrame::CloseAllForExit() {
-    const std::vector<CMdiWinBase*> windows = OpenDocWindows();
+    const std::vector<CMdiWinBase*> windows = DocWindowsFrontFirst();
     for (size_t i = 0; i < windows.size(); ++i)
         if (!windows[i]->AgreesToExit()) {
             for (size_t j = 0; j < i; ++j)

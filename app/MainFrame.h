@@ -29,6 +29,7 @@
 #include "platform/sv/FileDialog.h"
 #include "platform/sv/Mdi.h"
 
+class CMdiWinBase;
 class CTransApp;
 
 class CMainFrame : public sv::MdiWorkWindow {
@@ -111,6 +112,8 @@ public:
 private:
     friend class CFrameCommands;
 
+    // The open document windows, the one in front first.
+    std::vector<CMdiWinBase*> DocWindowsFrontFirst() const;
     [[nodiscard]] bool CloseAllDocWindows();
     // Closes every document window for the program's end: all are asked
     // first whether they let it end, then closed; false when one stayed.

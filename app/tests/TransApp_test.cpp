@@ -92,13 +92,22 @@ public:
         return m_takes.count(c) > 0;
     }
     CStringDyn GetDocPath() const override { return CStringDyn(m_path.c_str()); }
-    bool Close() override { return refuseClose ? false : CDocWin::Close(); }
+    bool Close() override {
+        if (closeLog != nullptr) {
+            // Which window stood in front when this one was asked to close.
+            const auto front = static_cast<sv::MdiWorkWindow*>(GetParent())->GetChildrenFrontFirst();
+            closeLog->push_back({m_path, !front.empty() && front.front() == this});
+        }
+        return refuseClose ? false : CDocWin::Close();
+    }
     bool AgreesToExit() override {
         ++exitAsked;
         return !refuseExit;
     }
     void ExitCancelled() override { ++exitCancelled; }
     std::vector<uint16_t> offered;
+    // Each close asked for: the window's path, and whether it was in front.
+    std::vector<std::pair<std::string, bool>>* closeLog = nullptr;
     bool refuseClose = false;
     bool refuseExit = false;
     int exitAsked = 0;
@@ -828,6 +837,8 @@ TEST_F(TransAppTest, ExitAsksEveryWindowBeforeAnyCloses) {
     auto* project = new RecordingWin(app->GetMainFrame(), 2, "/tmp/x.mtp");
     auto* rules = new RecordingWin(app->GetMainFrame(), 5);
     ASSERT_EQ(OpenDocWindows().size(), 2u);
+    // The one in front is asked first.
+    project->ToTop();
     rules->refuseExit = true;
     app->GetMainFrame()->ExecuteCommand(cmd::kExit);
     EXPECT_EQ(OpenDocWindows().size(), 2u) << "nothing closed";
@@ -848,6 +859,32 @@ TEST_F(TransAppTest, ExitAsksEveryWindowBeforeAnyCloses) {
     EXPECT_EQ(rules->exitCancelled, cancelled + 1);
     rules->refuseClose = false;
     EXPECT_TRUE(app->GetMainFrame()->Close());
+    EXPECT_TRUE(OpenDocWindows().empty());
+}
+
+// Exit closes the window in front first, and brings each window to the
+// front before it closes: a save question names the window the person
+// sees (it named Untitled 1 while Untitled 2 stood in front).
+TEST_F(TransAppTest, ExitClosesTheWindowInFrontFirstAndEachInFront) {
+    auto app = Start({});
+    std::vector<std::pair<std::string, bool>> log;
+    auto* first = new RecordingWin(app->GetMainFrame(), 2, "Untitled 1");
+    auto* second = new RecordingWin(app->GetMainFrame(), 2, "Untitled 2");
+    auto* third = new RecordingWin(app->GetMainFrame(), 2, "Untitled 3");
+    for (RecordingWin* w : {first, second, third})
+        w->closeLog = &log;
+    second->ToTop();
+    // The third refuses: the program stays, the two before it are gone.
+    third->refuseClose = true;
+    app->GetMainFrame()->ExecuteCommand(cmd::kExit);
+    const std::vector<std::pair<std::string, bool>> asked = {{"Untitled 2", true}, {"Untitled 3", true}};
+    EXPECT_EQ(log, asked);
+    EXPECT_EQ(OpenDocWindows().size(), 2u) << "the second closed; the third refused";
+    log.clear();
+    third->refuseClose = false;
+    EXPECT_TRUE(app->GetMainFrame()->Close());
+    for (const auto& [path, inFront] : log)
+        EXPECT_TRUE(inFront) << path;
     EXPECT_TRUE(OpenDocWindows().empty());
 }
 

@@ -120,6 +120,15 @@ std::vector<MdiChildWindow*> MdiWorkWindow::GetChildren() const {
     return out;
 }
 
+std::vector<MdiChildWindow*> MdiWorkWindow::GetChildrenFrontFirst() const {
+    std::vector<MdiChildWindow*> out;
+    const QList<QMdiSubWindow*> stack = m_area->subWindowList(QMdiArea::StackingOrder);
+    for (auto sub = stack.rbegin(); sub != stack.rend(); ++sub)
+        if (auto* c = dynamic_cast<MdiChildWindow*>(OwnerOf((*sub)->widget())))
+            out.push_back(c);
+    return out;
+}
+
 void MdiWorkWindow::Tile() { m_area->tileSubWindows(); }
 
 void MdiWorkWindow::Cascade() { m_area->cascadeSubWindows(); }

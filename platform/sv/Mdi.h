@@ -23,6 +23,8 @@ public:
     // The document window that is active, if any.
     MdiChildWindow* GetActiveChild() const;
     std::vector<MdiChildWindow*> GetChildren() const;
+    // The document windows as they lie on one another, the front one first.
+    std::vector<MdiChildWindow*> GetChildrenFrontFirst() const;
     void Tile();
     void Cascade();
     // Lines the minimised document windows up along the bottom of the area,
