@@ -124,10 +124,11 @@ void CFindUI::LoadSettings() {
 void CFindUI::Arrange() {
     SizeAlike({&m_findNext, &m_cancel, &m_close, &m_replaceMode, &m_replace, &m_replaceAll, &m_help}, kSizeButton,
               96);
-    for (sv::FixedText* label : {&m_findLabel, &m_replaceLabel}) {
-        ShowWithoutMnemonic(*label);
+    // Alt and a label's letter goes to the text the label names.
+    m_findLabel.SetMnemonicTarget(&m_findBox);
+    m_replaceLabel.SetMnemonicTarget(&m_replaceBox);
+    for (sv::FixedText* label : {&m_findLabel, &m_replaceLabel})
         FitToText(label, kSizeText, kSizeText);
-    }
     for (sv::Window* box : std::initializer_list<sv::Window*>{&m_selectionOnly, &m_matchCase, &m_wholeWords})
         FitToText(box, kSizeCheck, kSizeText);
     FitToText(&m_up, kSizeRadio, kSizeText);

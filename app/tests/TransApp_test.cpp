@@ -5,8 +5,10 @@
 
 #include <filesystem>
 #include <fstream>
+#include <cctype>
 #include <functional>
 #include <iterator>
+#include <map>
 #include <regex>
 #include <set>
 #include <signal.h>
@@ -215,6 +217,61 @@ TEST_F(TransAppTest, DevelopKeepsTheQualityAssuranceItems) {
                 << "a separator before Quality Assurance";
         }
     }
+}
+
+// Alt and a letter in an open menu chooses the one item that shows it:
+// two items with one letter only take turns at being highlighted. Every
+// popup as the program shows it, with and without the DEVELOP items, the
+// texts each item takes in turn included (Sentence and Sentences, Show and
+// Hide Tool Bar); an item the program needs reaches by its letter has one.
+TEST_F(TransAppTest, EachMnemonicReachesOneItemOfItsMenu) {
+    const auto letterOf = [](const sv::String& text) -> char {
+        const size_t marker = text.find('~');
+        return marker == sv::String::npos || marker + 1 >= text.size()
+                   ? char(0)
+                   : char(std::tolower(static_cast<unsigned char>(text[marker + 1])));
+    };
+    for (const std::vector<const char*>& words : {std::vector<const char*>{"DEVELOP"}, std::vector<const char*>{}}) {
+        auto app = Start(words);
+        ASSERT_EQ(m_result, CTransApp::EStartup::kRun);
+        for (int p = 0; p < CTransApp::kPopups; ++p) {
+            sv::PopupMenu* popup = app->GetPopup(CTransApp::EPopup(p));
+            ASSERT_NE(popup, nullptr);
+            std::map<char, uint16_t> seen;
+            const auto note = [&](uint16_t id, const sv::String& text) {
+                const char letter = letterOf(text);
+                if (letter == 0)
+                    return;
+                const auto [at, fresh] = seen.emplace(letter, id);
+                EXPECT_TRUE(fresh || at->second == id)
+                    << (words.empty() ? "" : "DEVELOP: ") << "popup " << p << ": Alt+" << letter << " reaches items "
+                    << at->second << " and " << id;
+            };
+            for (uint16_t pos = 0; pos < popup->GetItemCount(); ++pos)
+                if (const uint16_t id = popup->GetItemId(pos))
+                    note(id, popup->GetItemText(id));
+            if (p == CTransApp::kTranslate) {
+                app->SetSentenceMenuTexts(false);
+                note(cmd::kTranslateSentence, popup->GetItemText(cmd::kTranslateSentence));
+                note(cmd::kUntranslateSentence, popup->GetItemText(cmd::kUntranslateSentence));
+                app->SetSentenceMenuTexts(true);
+            }
+        }
+    }
+    // The items that had none, and those that shared a letter with another.
+    auto app = Start({"DEVELOP"});
+    const struct {
+        CTransApp::EPopup popup;
+        uint16_t id;
+        char letter;
+    } kLetters[] = {
+        {CTransApp::kFile, cmd::kSaveSourceAs, 'u'},      {CTransApp::kFile, cmd::kSaveTranslationAs, 't'},
+        {CTransApp::kTools, cmd::kDictionaries, 'd'},     {CTransApp::kEdit, cmd::kClear, 'a'},
+        {CTransApp::kEdit, cmd::kSelectAll, 'l'},         {CTransApp::kTranslate, cmd::kLookUpWord, 'r'},
+        {CTransApp::kTranslate, cmd::kQaReport, 'q'},
+    };
+    for (const auto& l : kLetters)
+        EXPECT_EQ(letterOf(app->GetPopup(l.popup)->GetItemText(l.id)), l.letter) << l.id;
 }
 
 TEST_F(TransAppTest, GrammarItemsFollowThePairsAndTheUiLanguage) {
@@ -564,7 +621,7 @@ TEST_F(TransAppTest, SentenceTextsAndToolBarItemToggle) {
     app->GetMainFrame()->ExecuteCommand(cmd::kShowToolBar);
     EXPECT_TRUE(tb->IsVisible());
     EXPECT_EQ(w->GetItemPos(cmd::kHideToolBar), pos);
-    EXPECT_EQ(w->GetItemText(cmd::kHideToolBar), "~Hide Tool Bar");
+    EXPECT_EQ(w->GetItemText(cmd::kHideToolBar), "Hide Tool ~Bar");
 }
 
 TEST_F(TransAppTest, CommandsGoToTheActiveDocumentWindowFirst) {

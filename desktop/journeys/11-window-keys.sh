@@ -35,7 +35,7 @@ grep -q ' $' "$QZ_WORK/clipboard.txt" && jr_fail "the copied text has blanks at 
 [ "$(grep -c . "$QZ_WORK/clipboard.txt")" -eq 3 ] || jr_fail "not three lines: $(cat -A "$QZ_WORK/clipboard.txt")"
 
 jr_step "Save Translation As with 'letter' typed asks before replacing letter.txt"
-jr_key alt+f p Escape Up Return
+jr_key alt+f t
 jr_file_dialog '^Save Translation as$' "$F/letter"
 jr_wait_box replace-question
 # No is the default button: Return keeps the file.

@@ -400,12 +400,9 @@ jr_open_recent() {
     jr_wait_open "$1"
 }
 
-# File > Save Translation As into the path given. The item has no
-# mnemonic and the keys skip items that are off (Revert to Saved of an
-# untitled project), so it is reached from the item below it: Print opens
-# its submenu, Escape goes back to Print, Up to Save Translation As.
+# File > Save Translation As (its letter is T) into the path given.
 jr_save_translation_as() {
-    jr_key alt+f p Escape Up Return
+    jr_key alt+f t
     jr_file_dialog '^Save Translation as$' "$1"
     jr_wait_file "$1"
 }

@@ -187,6 +187,9 @@ FixedText::FixedText(Window* parent, uint16_t resourceId) : Window(parent, resou
 }
 void FixedText::SetText(const String& text) { static_cast<QLabel*>(Widget())->setText(ToQLabel(text)); }
 String FixedText::GetText() const { return FromQLabel(static_cast<QLabel*>(Widget())->text()); }
+void FixedText::SetMnemonicTarget(Window* control) {
+    static_cast<QLabel*>(Widget())->setBuddy(control != nullptr ? control->Widget() : nullptr);
+}
 
 GroupBox::GroupBox(Window* parent, uint16_t resourceId) : Window(parent, resourceId) {
     auto* g = new Bridge<QGroupBox>(this, false, ParentWidget(parent));

@@ -96,6 +96,9 @@ public:
     FixedText(Window* parent, uint16_t resourceId);
     void SetText(const String& text) override;
     String GetText() const override;
+    // The control that Alt and the text's marked letter gives the focus to
+    // (the field the text names); without one the letter does nothing.
+    void SetMnemonicTarget(Window* control);
 };
 
 class GroupBox : public Window {

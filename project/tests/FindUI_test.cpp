@@ -22,6 +22,7 @@
 #include <QComboBox>
 #include <QCoreApplication>
 #include <QKeyEvent>
+#include <QLabel>
 #include <QLineEdit>
 #include <QWidget>
 
@@ -252,6 +253,28 @@ TEST_F(FindUITest, RealEscapeAndCloseKeepTheHistories) {
         EXPECT_EQ(m_settings.findHistory[0], CStringDyn(escape ? "cat" : "dog"));
         EXPECT_EQ(m_settings.replaceCount, 1);
         EXPECT_EQ(m_settings.replaceHistory[0], CStringDyn("cow"));
+    }
+}
+
+// Find What and Replace With show their letters, and Alt with a letter
+// goes to the text the label names.
+TEST_F(FindUITest, TheTextLabelsLeadToTheirFields) {
+    OpenActive({"A cat. "});
+    CFindUI& dialog = Make(true);
+    const struct {
+        const char* text;
+        sv::Window* field;
+    } cases[] = {
+        {"Fi&nd What:", &dialog.FindBox()},
+        {"Re&place With:", &dialog.ReplaceBox()},
+    };
+    for (const auto& c : cases) {
+        QLabel* label = nullptr;
+        for (QLabel* l : dialog.Widget()->findChildren<QLabel*>())
+            if (l->text() == c.text)
+                label = l;
+        ASSERT_NE(label, nullptr) << c.text;
+        EXPECT_EQ(label->buddy(), c.field->Widget()) << c.text;
     }
 }
 
