@@ -316,6 +316,12 @@ void CInteractiveDlg::SetWordMark(bool literal) {
 }
 
 void CInteractiveDlg::ApplyChoices() {
+    // A translation corrected by hand is replaced only when the person says
+    // so; No keeps it, and the choices made here with it.
+    if (m_host.IsCorrected() && !AskYesNoOn(this, str::kRetranslateCorrectedSentence, false)) {
+        m_changed = false;
+        return;
+    }
     CSentencePairList results;
     if (!RunDetailedTranslation(m_host.Translator(), m_source, m_record, results)) {
         ShowErrorOn(this, str::kSentenceNotTranslated);
@@ -477,7 +483,14 @@ void CProjectInteractiveHost::PrepareSentence(CSentencePairList& source, CSenten
     CStringDyn core;
     SplitOuterCodes(sentence.m_source, m_leading, core, m_trailing);
     source = Tokens(m_translator, core);
-    if (sentence.m_details.IsEmpty()) {
+    if (sentence.m_details.IsEmpty() && sentence.m_corrected && !sentence.m_translation.IsEmpty()) {
+        // A translation corrected by hand stays until a choice is stored:
+        // the run only gives the record the choices are made on.
+        CSentencePairList results;
+        if (!RunDetailedTranslation(m_translator, source, record, results))
+            ShowErrorOn(&m_panes.Window(), str::kSentenceNotTranslated);
+        (void)QZ_CHECK(doc->GoTo(i)); // the sentence was there a moment ago
+    } else if (sentence.m_details.IsEmpty()) {
         sentence.ResetTranslation();
         // A sentence the engine cannot translate opens with its source.
         CSentencePairList results;
@@ -496,6 +509,14 @@ void CProjectInteractiveHost::PrepareSentence(CSentencePairList& source, CSenten
 
 void CProjectInteractiveHost::StoreSentence(const CSentencePairList& results, const CTranslationRecord& record) {
     Store(results, record, true);
+}
+
+bool CProjectInteractiveHost::IsCorrected() const {
+    CVmProjectDoc* doc = m_panes.Document();
+    if (!doc || !doc->GoTo(CurrentSentence()))
+        return false;
+    const CSentence& sentence = doc->GetCurrent();
+    return sentence.m_corrected && !sentence.m_translation.IsEmpty();
 }
 
 void CProjectInteractiveHost::Store(const CSentencePairList& results, const CTranslationRecord& record, bool applied) {

@@ -44,6 +44,9 @@ public:
     // and record, and shows it.
     virtual void StoreSentence(const CSentencePairList& results, const CTranslationRecord& record) = 0;
     virtual const CXlatorHandle& Translator() const = 0;
+    // True when the current sentence's translation was corrected by hand
+    // (storing a run's result would replace the correction).
+    virtual bool IsCorrected() const { return false; }
 };
 
 // Runs a detailed translation of the pairs with the record on the handle's
@@ -153,6 +156,7 @@ public:
     void GoToSentence(int step) override;
     void PrepareSentence(CSentencePairList& source, CSentencePairList& target, CTranslationRecord& record) override;
     void StoreSentence(const CSentencePairList& results, const CTranslationRecord& record) override;
+    bool IsCorrected() const override;
     const CXlatorHandle& Translator() const override { return m_translator; }
     // Gives the sentences marked and not stored their states back.
     void Restore();

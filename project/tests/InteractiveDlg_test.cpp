@@ -242,6 +242,48 @@ protected:
     projtest::BoxRecorder m_boxes{sv::ret::kNo};
 };
 
+// A translation corrected by hand is not replaced without a question (No
+// the default): opening the dialog and Cancel keep it, OK asks, and No
+// keeps it too.
+TEST_F(InteractiveTest, AHandCorrectionIsReplacedOnlyWhenThePersonSaysSo) {
+    const struct {
+        bool ok;
+        int16_t answer;
+        bool replaced;
+    } cases[] = {
+        {false, sv::ret::kYes, false},
+        {true, sv::ret::kNo, false},
+        {true, sv::ret::kYes, true},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(std::string(c.ok ? "OK, " : "Cancel, ") + (c.answer == sv::ret::kYes ? "Yes" : "No"));
+        CProjectWin& win = OpenProject({"They play the piano. "});
+        win.Document()->SetPaneText(kTextTranslation, 1, CStringDyn("Tocan el piano a mano. "));
+        m_boxes.SetAnswer(c.answer);
+        const size_t before = m_boxes.Boxes().size();
+        Run(win, [&](CInteractiveDlg& dlg) {
+            EXPECT_EQ(Translation(win, 1), "Tocan el piano a mano. ");
+            if (!c.ok)
+                return sv::ret::kCancel;
+            dlg.OnOk();
+            return dlg.GetResult();
+        });
+        if (c.ok) {
+            ASSERT_EQ(m_boxes.Boxes().size(), before + 1);
+            EXPECT_EQ(m_boxes.Boxes().back().text, "The translation of this sentence was corrected by hand.\n"
+                                                   "Translate it again? The correction will be lost.");
+            EXPECT_EQ(m_boxes.Boxes().back().style & sv::mb::kDefNo, sv::mb::kDefNo);
+        } else {
+            EXPECT_EQ(m_boxes.Boxes().size(), before);
+        }
+        if (c.replaced)
+            EXPECT_NE(Translation(win, 1), "Tocan el piano a mano. ");
+        else
+            EXPECT_EQ(Translation(win, 1), "Tocan el piano a mano. ");
+        delete m_win;
+    }
+}
+
 TEST_F(InteractiveTest, ChoosingTheSecondMeaningChangesTheTranslationAndIsKeptForTheNextTranslation) {
     CProjectWin& win = OpenProject({"They play the piano. "});
     std::string chosenRoot;
