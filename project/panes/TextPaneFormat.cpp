@@ -6,6 +6,8 @@
 #include <algorithm>
 #include <string>
 
+#include "app/Messages.h"
+#include "app/ResourceIds.h"
 #include "core/SoftCheck.h"
 #include "documents/MdfTag.h"
 #include "documents/MdfTagList.h"
@@ -164,6 +166,14 @@ void CTextPane::SetTextFont(const CFontChoice& choice) {
         range.start = TDocPos{1, 0, kPlaceNormal};
     if (range.end.sentence < 1)
         range.end = range.start;
+    // A new source resets the sentence's translation: one corrected by hand
+    // goes only when the person says so.
+    if (m_kind == kTextSource) {
+        const int32_t corrected = m_doc->CountCorrected(range.start.sentence, range.end.sentence);
+        if (corrected > 0 &&
+            !AskYesNoTextOn(this, ResTextWithNumbers(str::kFontResetsCorrected, {size_t(corrected)}), false))
+            return;
+    }
     // The sentences are rewritten in place: Undo gives them back whole.
     if (!m_doc->RecordUndoStep(m_kind, ToDoc(range)))
         return;

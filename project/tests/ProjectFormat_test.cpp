@@ -273,6 +273,51 @@ TEST_F(ProjectFormatTest, FontAcrossSentencesCoversEachOfThem) {
     EXPECT_FALSE(italicAt(3, "part"));
 }
 
+// A font change in the source resets the translations of the sentences
+// it touches: hand corrections among them go only on Yes (No the default),
+// and Undo brings them back.
+TEST_F(ProjectFormatTest, AFontChangeAsksBeforeHandCorrectionsGo) {
+    for (const int16_t answer : {sv::ret::kNo, sv::ret::kYes}) {
+        SCOPED_TRACE(answer == sv::ret::kYes ? "Yes" : "No");
+        CProjectWin& win = Open({"First part. ", "Middle part. ", "Last part. "});
+        CVmProjectDoc& doc = *win.Document();
+        doc.SetPaneText(kTextTranslation, 1, CStringDyn("Primera a mano. "));
+        doc.SetPaneText(kTextTranslation, 2, CStringDyn("Medio a mano. "));
+        const std::string source = PaneText(doc, kTextSource, 2);
+        TPaneSelection s;
+        s.start = TDocPos{1, OffsetOf(win, 1, "part"), 2};
+        s.end = TDocPos{3, OffsetOf(win, 3, "part"), 2};
+        win.Panes().SourcePane().SetSelection(s);
+        CProjectFormat::SetFontDialogRunner([](CFontDlg& dialog) {
+            dialog.BoldBox().Check(true);
+            dialog.StyleChanged();
+            return int16_t(sv::ret::kOk);
+        });
+        BoxRecorder boxes(answer);
+        ASSERT_TRUE(win.ExecuteCommand(cmd::kFont));
+        ASSERT_EQ(boxes.Boxes().size(), 1u);
+        EXPECT_EQ(boxes.Boxes()[0].text,
+                  "The new font changes the source of sentences whose translation was corrected by hand: 2.\n"
+                  "Their translations will be reset, the corrections with them (Undo brings them back).\n"
+                  "Do you wish to proceed?");
+        EXPECT_EQ(boxes.Boxes()[0].style & sv::mb::kDefNo, sv::mb::kDefNo);
+        if (answer == sv::ret::kNo) {
+            EXPECT_EQ(PaneText(doc, kTextSource, 2), source);
+            EXPECT_EQ(PaneText(doc, kTextTranslation, 1), "Primera a mano. ");
+            EXPECT_EQ(PaneText(doc, kTextTranslation, 2), "Medio a mano. ");
+        } else {
+            EXPECT_NE(PaneText(doc, kTextSource, 2), source);
+            // The pane shows the new source in place of the correction.
+            EXPECT_EQ(PaneText(doc, kTextTranslation, 2).find("a mano"), std::string::npos);
+            ASSERT_TRUE(win.ExecuteCommand(cmd::kUndo));
+            EXPECT_EQ(PaneText(doc, kTextSource, 2), source);
+            EXPECT_EQ(PaneText(doc, kTextTranslation, 1), "Primera a mano. ");
+            EXPECT_EQ(PaneText(doc, kTextTranslation, 2), "Medio a mano. ");
+        }
+        delete m_win;
+    }
+}
+
 TEST_F(ProjectFormatTest, AFontChangeIsOneUndoStepAndEarlierStepsSurviveIt) {
     CProjectWin& win = Open({"Plain words here. ", "More words. "});
     const std::string original = PaneText(*win.Document(), kTextSource, 1);
