@@ -58,6 +58,11 @@ protected:
             pass = false;
         if (!pass)
             return;
+        if (IsAltCharacter(e)) {
+            // As in every bridge: not typed into the edit field.
+            e->ignore();
+            return;
+        }
         QComboBox::keyPressEvent(e);
         // Return with the list closed goes on to the dialog, which presses
         // its default button; the edit field keeps its text as typed.
@@ -68,7 +73,7 @@ protected:
         if (lineEdit() && watched == lineEdit() && e->type() == QEvent::KeyPress && Owner()) {
             bool pass = false;
             Shielded([&] { pass = Owner()->DispatchKey(ToKeyEvent(static_cast<QKeyEvent*>(e))); });
-            return !pass;
+            return !pass || IsAltCharacter(static_cast<QKeyEvent*>(e));
         }
         if (lineEdit() && watched == lineEdit() && e->type() == QEvent::MouseMove && Owner()) {
             // Moves over the edit field count as moves over the combo box.

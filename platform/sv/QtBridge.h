@@ -63,6 +63,13 @@ QKeyCombination ToQtKey(uint16_t code);
 uint16_t ToMouseButtons(Qt::MouseButtons b);
 uint16_t ToKeyModifiers(Qt::KeyboardModifiers m);
 
+// Alt (without Ctrl) and a character: a letter meant for a control's
+// mnemonic or a menu, never text for a field (a field would type it).
+inline bool IsAltCharacter(const QKeyEvent* e) {
+    const Qt::KeyboardModifiers m = e->modifiers();
+    return (m & Qt::AltModifier) && !(m & Qt::ControlModifier) && !e->text().isEmpty() && e->text().at(0).isPrint();
+}
+
 // What every bridge shares, found from a QWidget by dynamic_cast.
 class BridgeOwner {
 public:
@@ -110,6 +117,11 @@ protected:
         bool pass = true;
         if (m_owner && !Shielded([&] { pass = m_owner->DispatchKey(ToKeyEvent(e)); }))
             pass = false;
+        if (pass && IsAltCharacter(e)) {
+            // Goes on to the window the control lies in, untyped.
+            e->ignore();
+            return;
+        }
         if (pass)
             Base::keyPressEvent(e);
     }

@@ -136,6 +136,35 @@ TEST_F(ControlsTest, FieldsKeepTypedCharactersWithoutACode) {
     EXPECT_EQ(static_cast<QLineEdit*>(edit.Widget())->text(), QString::fromUtf16(u"x \u03B1\u2192\u00E9"));
 }
 
+// Alt and a letter is meant for a mnemonic or a menu: no field types it
+// (Alt+D in the initials wrote a "d"), and plain or shifted letters still
+// are typed.
+TEST_F(ControlsTest, FieldsDoNotTypeAltLetters) {
+    sv::Edit edit(m_owner.get(), 0);
+    sv::MultiLineEdit lines(m_owner.get(), 0);
+    sv::ComboBox combo(m_owner.get(), 0);
+    auto* comboEdit = static_cast<QComboBox*>(combo.Widget())->lineEdit();
+    ASSERT_NE(comboEdit, nullptr);
+    for (sv::Window* field :
+         {static_cast<sv::Window*>(&edit), static_cast<sv::Window*>(&lines), static_cast<sv::Window*>(&combo)}) {
+        field->SetText("ML");
+        field->GrabFocus();
+        Press(*field, Qt::Key_D, Qt::AltModifier, "d");
+        Press(*field, Qt::Key_D, Qt::AltModifier | Qt::ShiftModifier, "D");
+        EXPECT_EQ(field->GetText(), "ML");
+        Press(*field, Qt::Key_End, Qt::ControlModifier);
+        Press(*field, Qt::Key_X, Qt::ShiftModifier, "X");
+        EXPECT_EQ(field->GetText(), "MLX");
+    }
+    // A key sent to the combo box's edit field itself.
+    combo.SetText("ML");
+    QKeyEvent altD(QEvent::KeyPress, Qt::Key_D, Qt::AltModifier, "d");
+    QApplication::sendEvent(comboEdit, &altD);
+    QKeyEvent e(QEvent::KeyPress, Qt::Key_E, Qt::NoModifier, "e");
+    QApplication::sendEvent(comboEdit, &e);
+    EXPECT_EQ(combo.GetText(), "MLe");
+}
+
 // Color of a widget's pixel.
 QRgb PixelAt(const QImage& image, int x, int y) { return image.pixel(x, y) & 0xFFFFFFu; }
 
