@@ -1065,11 +1065,26 @@ void CVmProjectDoc::InsertText(int kind, const CStringDyn& raw, const TDocPositi
         std::string token;
         const std::size_t before = pos;
         const int kind0 = NextToken(input, pos, token);
+        // The inserted text ends with a line break: the caret goes to the
+        // start of the paragraph the break begins, after its code.
+        bool endsWithBreak = false;
         if (!endFound && pos >= t.size()) {
             endFound = true;
+            endsWithBreak = kind0 == kTokBreak;
             endPiece = pieces.size();
-            endOffset = piece.size() + (t.size() - before) + (kind0 == kTokBreak ? 0 : 0);
+            endOffset = piece.size() + (t.size() - before);
         }
+        auto startParagraph = [&] {
+            // Text before the break is a sentence of its own: the break
+            // never goes inside it, nor does a second paragraph code.
+            if (!piece.empty()) finish();
+            piece = paragraph;
+            inside = true;
+            if (endsWithBreak) {
+                endPiece = pieces.size();
+                endOffset = paragraph.size();
+            }
+        };
         if (kind0 == kTokEnd) {
             // Blanks that end the text follow no sentence: they stay with
             // the last one rather than make a sentence of blanks.
@@ -1098,7 +1113,7 @@ void CVmProjectDoc::InsertText(int kind, const CStringDyn& raw, const TDocPositi
                 break;
             }
             case kTokCode: break;
-            case kTokBreak: piece += paragraph, inside = true; break;
+            case kTokBreak: startParagraph(); break;
             case kTokMark: piece += token; if (mark) finish(); break;
             }
         } else {
@@ -1112,12 +1127,7 @@ void CVmProjectDoc::InsertText(int kind, const CStringDyn& raw, const TDocPositi
                 if (word.size() > 3 && !IsAbbreviation(Text(word))) finish();
                 break;
             }
-            case kTokBreak:
-                finish();
-                piece = paragraph;
-                if (endFound && endPiece == pieces.size() && !t.empty() && before < t.size())
-                    endOffset = paragraph.size();
-                break;
+            case kTokBreak: startParagraph(); break;
             case kTokMark: piece += token; if (mark) finish(); break;
             }
         }

@@ -2,6 +2,7 @@
 // of the build's program folder: the sentence splitter, the conversion
 // codes, the escapes of markup characters and the refusal of long paths.
 #include "documents/VmListMDF.h"
+#include "documents/VmProjectDoc.h"
 
 #include "core/BlockDyn.h"
 #include "documents/DocStructure.h"
@@ -148,6 +149,37 @@ TEST_F(ImportExportTest, ExportWritesTranslationsOrSources) {
     ASSERT_EQ(doc.TakeError(), 0);
     const std::string out = ScratchDir::Read(Path("out.txt"));
     EXPECT_NE(out.find("Uno est\xC3\xA1 aqu\xC3\xAD. Two <b> is there."), std::string::npos) << out;
+}
+
+// A new document typed as a person types it: a sentence, a line break, a
+// second sentence, and a third after the last. Every format takes it, and
+// the text comes back in its order, the break between the paragraphs.
+TEST_F(ImportExportTest, ATypedParagraphIsSavedInEveryFormat) {
+    CVmProjectDoc doc;
+    CStringDyn first;
+    ASSERT_TRUE(doc.GetPaneText(kTextSource, 1, first));
+    TDocSelection sel = TDocSelection::Caret(1, first.Length());
+    for (const char c : std::string("The car is red.")) doc.InsertChar(kTextSource, sel, c);
+    doc.ReplaceSelection(kTextSource, sel, CStringDyn("\r\n"), true);
+    for (const char c : std::string("It is fast.")) doc.InsertChar(kTextSource, sel, c);
+    CStringDyn last;
+    ASSERT_TRUE(doc.GetPaneText(kTextSource, doc.GetCount() - 1, last));
+    sel = TDocSelection::Caret(doc.GetCount() - 1, last.Length());
+    for (const char c : std::string(" The sky is blue.")) doc.InsertChar(kTextSource, sel, c);
+    ASSERT_EQ(doc.TakeError(), 0);
+    for (const char* name : {"out.txt", "out.html", "out.docx", "out.rtf"}) {
+        SCOPED_TRACE(name);
+        doc.ExportDocument(kTextSource, CStringDyn(Path(name).c_str()), CStringDyn());
+        EXPECT_EQ(doc.TakeError(), 0);
+        EXPECT_EQ(doc.TakeConversionError(), 0);
+    }
+    const std::string text = ScratchDir::Read(Path("out.txt"));
+    const std::size_t red = text.find("The car is red.");
+    const std::size_t fast = text.find("It is fast.");
+    ASSERT_NE(red, std::string::npos) << text;
+    ASSERT_NE(fast, std::string::npos) << text;
+    EXPECT_NE(text.substr(red, fast - red).find('\n'), std::string::npos) << text;
+    EXPECT_NE(text.find("It is fast. The sky is blue.", fast), std::string::npos) << text;
 }
 
 TEST_F(ImportExportTest, ConversionFailuresAndLongPaths) {

@@ -471,6 +471,48 @@ TEST(VmProjectDoc, PastingALineBreakSplitsASourceSentence) {
 // Pasted source text is cut where its sentences end; the blanks after a
 // sentence's end belong to the sentence that follows, and a known
 // abbreviation, with or without inner periods, ends none.
+// A line break typed or pasted where a sentence's text ends, right after a
+// paragraph's code or at the start of a sentence begins a paragraph of its
+// own: it never lands inside the sentence before it, and the caret stands
+// after the new paragraph's code (it stood inside that code).
+TEST(VmProjectDoc, ALineBreakBeginsAParagraphOfItsOwn) {
+    struct TCase {
+        const char* name;
+        Texts before;
+        std::int32_t sentence;
+        std::uint16_t offset;
+        const char* inserted;
+        Texts expected;
+        std::int32_t caretSentence;
+        std::uint16_t caretOffset;
+    } const cases[] = {
+        {"after a sentence's text", {"<pa1n1024>The car is red.", ""}, 1, 25, "\r\n",
+         {"<pa1n1024>The car is red.", "<pa1n1024>", ""}, 2, 10},
+        {"pasted with the break last", {"<pa1n1024>Red.", ""}, 1, 14, "Blue.\r\n",
+         {"<pa1n1024>Red.Blue.", "<pa1n1024>", ""}, 2, 10},
+        {"after the paragraph's code", {"<pa1n1024>Text.", ""}, 1, 10, "\r\n",
+         {"<pa1n1024>", "<pa1n1024>Text.", ""}, 2, 10},
+        {"at the start of a sentence", {"<pa1n1024>One. ", "Two.", ""}, 2, 0, "\r\n",
+         {"<pa1n1024>One. ", "<pa1n1024>Two.", ""}, 2, 10},
+        {"inside a sentence", {"<pa1n1024>Start end", ""}, 1, 16, "\r\n",
+         {"<pa1n1024>Start ", "<pa1n1024>end", ""}, 2, 10},
+    };
+    for (const TCase& c : cases) {
+        SCOPED_TRACE(c.name);
+        CTestProject doc(c.before);
+        TDocSelection sel = TDocSelection::Caret(c.sentence, c.offset);
+        doc.ReplaceSelection(kTextSource, sel, CStringDyn(c.inserted), true);
+        EXPECT_EQ(doc.Texts(kTextSource), c.expected);
+        EXPECT_EQ(sel.end.sentence, c.caretSentence);
+        EXPECT_EQ(sel.end.offset, c.caretOffset);
+        // What is typed next goes into the new paragraph, after its code.
+        doc.InsertChar(kTextSource, sel, 'X');
+        EXPECT_EQ(doc.Texts(kTextSource)[std::size_t(c.caretSentence - 1)],
+                  c.expected[std::size_t(c.caretSentence - 1)].substr(0, c.caretOffset) + "X" +
+                      c.expected[std::size_t(c.caretSentence - 1)].substr(c.caretOffset));
+    }
+}
+
 TEST(VmProjectDoc, PastedSourceIsCutBeforeTheBlanksAfterEachSentence) {
     struct TCase {
         const char* pasted;
