@@ -5,6 +5,7 @@
 // --screenshot <prefix>" writes <prefix>-<name>.png and fails when a picture
 // is blank. Without --screenshot the editor stays until it is closed.
 
+#include <chrono>
 #include <cstdio>
 #include <cstring>
 #include <string>
@@ -12,6 +13,7 @@
 #include "app/DocWin.h"
 #include "app/Messages.h"
 #include "app/ResourceIds.h"
+#include "app/SettledTimer.h"
 #include "app/UiResources.h"
 #include "app/XlatorManager.h"
 #include "app/tests/ProgramEngine.h"
@@ -59,8 +61,22 @@ int main(int argc, char** argv) {
                     });
                     dlg.SetPosPixel({300, 300});
                     dlg.SetText(ResText(str::kProcessing));
-                    // The dialog ends itself once the work is through.
+                    // The dialog ends itself once the work is through; a
+                    // work that never starts fails the program, saying so,
+                    // instead of keeping it waiting.
+                    sv::Timer unstarted;
+                    unstarted.SetTimeout(uint32_t(std::chrono::milliseconds(CSettledTimer::kLimit).count()));
+                    unstarted.SetTimeoutHdl([&] {
+                        if (dlg.IsStarted())
+                            return;
+                        std::fprintf(stderr, "Compile All did not start its work: its dialog was neither "
+                                             "painted nor activated\n");
+                        result = 1;
+                        dlg.EndDialog(0);
+                    });
+                    unstarted.Start();
                     (void)dlg.Execute();
+                    unstarted.Stop();
                 }
                 shots::RunLoopAndGrab([&] { grab("editor"); }, prefix != nullptr);
                 if (COpenWinList::Contains(editor)) {

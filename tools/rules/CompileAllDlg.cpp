@@ -22,7 +22,15 @@ void CCompileAllDlg::SetText(const CStringDyn& text) {
 
 CStringDyn CCompileAllDlg::GetProgressText() const { return StringToStrDyn(m_progress.GetText()); }
 
-void CCompileAllDlg::Activate() {
+void CCompileAllDlg::Activate() { StartWork(); }
+
+void CCompileAllDlg::Paint(const sv::Rectangle& rect) {
+    CModalDlgBase::Paint(rect);
+    if (IsVisible())
+        StartWork();
+}
+
+void CCompileAllDlg::StartWork() {
     if (m_started)
         return;
     m_started = true;

@@ -19,14 +19,21 @@ public:
 
     void SetText(const CStringDyn& text);
     CStringDyn GetProgressText() const;
-    // Installs the idle handler the first time the dialog is activated.
+    // The work starts once the dialog is on the screen: when it is first
+    // painted or activated, whichever comes first. A window system that
+    // gives the keyboard to another window (the frame shown just before)
+    // never activates it, and the work waited for ever.
     void Activate() override;
+    void Paint(const sv::Rectangle& rect) override;
     // What the idle handler does: removes itself, runs the work once and
     // ends the dialog with true.
     void RunWork();
     bool IsStarted() const { return m_started; }
 
 private:
+    // Installs the idle handler, once.
+    void StartWork();
+
     sv::FixedText m_progress;
     TWork m_work;
     bool m_started = false;
