@@ -1,6 +1,8 @@
 #include "platform/sv/HelpBrowser.h"
 
+#include <QEvent>
 #include <QFileInfo>
+#include <QKeyEvent>
 #include <QTextBrowser>
 #include <QUrl>
 #include <QVBoxLayout>
@@ -11,6 +13,30 @@ namespace sv {
 
 namespace {
 QTextBrowser* BrowserOf(QWidget* w) { return w ? w->findChild<QTextBrowser*>() : nullptr; }
+
+// Escape and Ctrl+W close the help window: without a window manager it has
+// no title bar and so no other way to be closed.
+class CloseKeys : public QObject {
+public:
+    CloseKeys(QWidget* window) : QObject(window), m_window(window) {}
+
+protected:
+    bool eventFilter(QObject* watched, QEvent* e) override {
+        if (e->type() == QEvent::KeyPress) {
+            const auto* key = static_cast<QKeyEvent*>(e);
+            const Qt::KeyboardModifiers mods = key->modifiers() & ~Qt::KeypadModifier;
+            if ((key->key() == Qt::Key_Escape && mods == Qt::NoModifier) ||
+                (key->key() == Qt::Key_W && mods == Qt::ControlModifier)) {
+                m_window->close();
+                return true;
+            }
+        }
+        return QObject::eventFilter(watched, e);
+    }
+
+private:
+    QWidget* m_window;
+};
 } // namespace
 
 HelpBrowser::HelpBrowser(Window* parent) : Window(parent, 0) {
@@ -21,6 +47,10 @@ HelpBrowser::HelpBrowser(Window* parent) : Window(parent, 0) {
     browser->setOpenExternalLinks(false);
     browser->setOpenLinks(true);
     layout->addWidget(browser);
+    auto* keys = new CloseKeys(w); // the window owns it
+    w->installEventFilter(keys);
+    browser->installEventFilter(keys);
+    browser->viewport()->installEventFilter(keys);
     w->resize(640, 520);
     AttachWidget(w, false);
     // The window's title follows the page shown.

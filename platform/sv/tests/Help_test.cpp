@@ -5,6 +5,8 @@
 
 #include <QApplication>
 #include <QKeyEvent>
+#include <QTextBrowser>
+#include <QWidget>
 
 #include <vector>
 
@@ -13,6 +15,8 @@
 #include "platform/sv/Application.h"
 #include "platform/sv/Controls.h"
 #include "platform/sv/Dialog.h"
+#include "platform/sv/HelpBrowser.h"
+#include "platform/os/tests/ScratchDir.h"
 
 namespace {
 
@@ -78,6 +82,48 @@ TEST_F(HelpTest, AHelpButtonWithoutAHandlerShowsItsDialogsPage) {
     help.Click();
     EXPECT_EQ(clicks, 1);
     EXPECT_EQ(m_shown.size(), 1u);
+}
+
+} // namespace
+
+namespace {
+
+// The help window closes on Escape and on Ctrl+W, pressed in its page or on
+// the window itself: without a window manager it has no title bar to close
+// it by. Other keys leave it open.
+TEST(HelpWindowTest, EscapeAndCtrlWCloseIt) {
+    svtest::EnsureApp();
+    qztest::ScratchDir dir;
+    const std::string page = dir.Write("page.html", "<html><head><title>Page</title></head><body>Text</body></html>");
+    sv::HelpBrowser help;
+    QTextBrowser* browser = help.Widget()->findChild<QTextBrowser*>();
+    ASSERT_NE(browser, nullptr);
+    const struct {
+        const char* name;
+        QWidget* target;
+        int key;
+        Qt::KeyboardModifiers modifiers;
+        bool closes;
+    } cases[] = {
+        {"Escape in the page", browser, Qt::Key_Escape, Qt::NoModifier, true},
+        {"Ctrl+W in the page", browser, Qt::Key_W, Qt::ControlModifier, true},
+        {"Escape on the window", help.Widget(), Qt::Key_Escape, Qt::NoModifier, true},
+        {"W alone", browser, Qt::Key_W, Qt::NoModifier, false},
+        {"Ctrl+C", browser, Qt::Key_C, Qt::ControlModifier, false},
+        {"Shift+Escape", browser, Qt::Key_Escape, Qt::ShiftModifier, false},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.name);
+        ASSERT_TRUE(help.ShowPage(page, ""));
+        ASSERT_TRUE(help.Widget()->isVisible());
+        QKeyEvent press(QEvent::KeyPress, c.key, c.modifiers);
+        QApplication::sendEvent(c.target, &press);
+        EXPECT_EQ(help.Widget()->isVisible(), !c.closes);
+    }
+    // Closed, it shows a page again when asked.
+    ASSERT_TRUE(help.ShowPage(page, ""));
+    EXPECT_TRUE(help.Widget()->isVisible());
+    EXPECT_EQ(help.GetPageTitle(), "Page");
 }
 
 } // namespace
