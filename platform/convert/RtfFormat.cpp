@@ -1567,6 +1567,8 @@ private:
     // one without a Windows-1252 code is kept as its escape, in names it
     // becomes "?".
     void EmitChar(uint32_t code) {
+        // \u13: a line end, as \'0d is, so that the text read back is the same.
+        if (code == '\r') return Emit('\n');
         std::string bytes;
         if (m_cur.dest == Dest::Text || m_cur.dest == Dest::FieldInst) {
             AppendTextChar(bytes, code);
