@@ -544,7 +544,7 @@ inline Skeleton ReadXml(std::string_view xml) {
     return out.Take();
 }
 
-// ---- RTF, read as its specification has word processors read it.
+// ---- RTF, read as the format's published rules have word processors read it.
 
 // Destinations whose content is no text of the document.
 inline bool IsHiddenDestination(const std::string& word) {
