@@ -1510,7 +1510,6 @@ private:
         }
         if (c == static_cast<unsigned char>(os::kCharEscape)) EmitChar(Cp1252ToUnicode(c));
         else if (c == 0) MarkText();  // \'00: no character, which no document text holds
-        else if (c == '\r') Emit('\n');  // \'0d: a line end, as the document text holds one
         else Emit(static_cast<char>(c));
     }
 
@@ -1567,8 +1566,6 @@ private:
     // one without a Windows-1252 code is kept as its escape, in names it
     // becomes "?".
     void EmitChar(uint32_t code) {
-        // \u13: a line end, as \'0d is, so that the text read back is the same.
-        if (code == '\r') return Emit('\n');
         std::string bytes;
         if (m_cur.dest == Dest::Text || m_cur.dest == Dest::FieldInst) {
             AppendTextChar(bytes, code);
@@ -1580,6 +1577,9 @@ private:
     }
 
     void Emit(char c) {
+        // A carriage return the file writes as a character (\'0d, \u13) is
+        // the line end the document text holds, so the text reads back the same.
+        if (c == '\r') c = '\n';
         switch (m_cur.dest) {
         case Dest::Text: {
             if (m_cur.note && m_noteStart) {

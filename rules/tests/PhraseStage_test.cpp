@@ -176,6 +176,18 @@ struct TStageCase {
     const char* after; // the form after the stage; null: unchanged
 };
 
+// Runs the phrase stage over each case's sentence and checks its form after.
+template <std::size_t N>
+void ExpectStage(const TStageCase (&cases)[N]) {
+    for (const TStageCase& c : cases) {
+        SCOPED_TRACE(c.what);
+        const CNodeHandle root = Sentence(c.sentence);
+        const std::string before = Form(root);
+        EXPECT_TRUE(RunPhraseStage(root, Patterns(c.patterns), LangEnglish));
+        EXPECT_EQ(Form(root), c.after != nullptr ? c.after : before);
+    }
+}
+
 TEST(PhraseStageTest, MatchedWordsBecomeOneWord) {
     const TStageCase cases[] = {
         {"in order to becomes one word", "we met in order to talk",
@@ -225,13 +237,7 @@ TEST(PhraseStageTest, MatchedWordsBecomeOneWord) {
          "a b c", {{"a b c:x", "abc"}, {"a b c:y", "other"}, {"a b:x", "ab"}},
          "<s> | abc | <e>"},
     };
-    for (const TStageCase& c : cases) {
-        SCOPED_TRACE(c.what);
-        const CNodeHandle root = Sentence(c.sentence);
-        const std::string before = Form(root);
-        EXPECT_TRUE(RunPhraseStage(root, Patterns(c.patterns), LangEnglish));
-        EXPECT_EQ(Form(root), c.after != nullptr ? c.after : before);
-    }
+    ExpectStage(cases);
 }
 
 // A verb of several words ("log in", "iniciar sesi\xF3n") is joined only
@@ -260,13 +266,7 @@ TEST(PhraseStageTest, AVerbOfSeveralWordsStandsWhereNoObjectFollows) {
         {"a phrase of another part of speech before an article", "in order to/6 the/9 end",
          {{"in order:x", "in order"}}, "<s> | in order | to | the | end | <e>"},
     };
-    for (const TStageCase& c : cases) {
-        SCOPED_TRACE(c.what);
-        const CNodeHandle root = Sentence(c.sentence);
-        const std::string before = Form(root);
-        EXPECT_TRUE(RunPhraseStage(root, Patterns(c.patterns), LangEnglish));
-        EXPECT_EQ(Form(root), c.after != nullptr ? c.after : before);
-    }
+    ExpectStage(cases);
 }
 
 TEST(PhraseStageTest, TheTildeIsTheRecordsKey) {
