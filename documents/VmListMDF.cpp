@@ -75,6 +75,18 @@ bool ReadText(CTextReader& file, CStringDyn& text) {
 // Reads a line as it stands; false when it is longer than a text holds.
 bool ReadRawLine(CTextReader& file, CStringDyn& line) { return LineText(ReadProjectLine(file), line); }
 
+// The header line that names the project's source document: the path in
+// double quotes, so that the line is never empty and never ends with "}",
+// either of which would end the header for a reader that skips the line.
+CStringDyn SourceDocumentLine(const CStringDyn& path) { return CStringDyn("\"") + path + CStringDyn("\""); }
+
+// The path of such a line; empty for a line not in that form.
+CStringDyn SourceDocumentOfLine(const CStringDyn& line) {
+    const std::uint16_t length = line.Length();
+    if (length < 3 || line[0] != '"' || line[length - 1] != '"') return CStringDyn();
+    return line.Mid(1, length - 2);
+}
+
 void SkipLines(CTextReader& file, int n) {
     for (int i = 0; i < n; ++i) (void)ReadProjectLine(file);
 }
@@ -295,6 +307,7 @@ void CVmListMDF::Load(const CStringDyn& name, std::int32_t& source, std::int32_t
     m_projectStream.reset();
     RemoveAbandonedSaveCopies(DiskPath(name));
     m_formatCode = CStringDyn();
+    m_sourceDocument = CStringDyn();
     if (!MakeMdfDocument()) {
         SetError(kDocErrRecord);
         return;
@@ -347,6 +360,9 @@ void CVmListMDF::Load(const CStringDyn& name, std::int32_t& source, std::int32_t
         if (line == kFormatCodeKey) {
             readLine(line);
             SetFormatCode(line);
+        } else if (line == kSourceDocumentKey) {
+            readText(line);
+            m_sourceDocument = SourceDocumentOfLine(line);
         } else if (line == "DOCUMENT_OPTIONS") {
             readLine(line);
             bool blockFits = true;
@@ -485,6 +501,10 @@ bool CVmListMDF::WriteProject(CTextReader& file) {
     if (!m_formatCode.IsEmpty()) {
         line(kFormatCodeKey);
         line(m_formatCode);
+    }
+    if (!m_sourceDocument.IsEmpty()) {
+        line(kSourceDocumentKey);
+        line(SourceDocumentLine(m_sourceDocument));
     }
     line("DOCUMENT_OPTIONS");
     line("{");

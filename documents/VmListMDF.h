@@ -18,6 +18,9 @@ constexpr const char* kTagListDoc = "CVmListDoc0001";
 constexpr const char* kNewDocumentName = "M2";
 // The header line before the format code's line in a project file.
 constexpr const char* kFormatCodeKey = "FORMAT_CODE";
+// The header line before the line that names the document a project was
+// made from.
+constexpr const char* kSourceDocumentKey = "SOURCE_DOCUMENT";
 
 // The full English name of a language identifier, empty for none.
 const char* LanguageFullName(std::int32_t language);
@@ -48,6 +51,12 @@ public:
     // project file written before the code was kept.
     CStringDyn GetFormatCode() const { return m_formatCode; }
     void SetFormatCode(const CStringDyn& code);
+    // The document the project was made from (the path it was opened or
+    // imported from), kept in the project file so that a save in any later
+    // session can tell it from other files. Empty when not known: a project
+    // made as one, or read from a file written before the path was kept.
+    const CStringDyn& GetSourceDocument() const { return m_sourceDocument; }
+    void SetSourceDocument(const CStringDyn& path) { m_sourceDocument = path; }
     CMdfSentenceReader* GetMdfDocument() { return m_mdf.get(); }
     // The document's translation options; the application plugs its own set
     // in, a document without one keeps the lines of its file.
@@ -160,6 +169,7 @@ protected:
     std::unique_ptr<CMdfSentenceReader> m_mdf;
     CStringDyn m_documentName;
     CStringDyn m_formatCode;
+    CStringDyn m_sourceDocument;
     std::uint16_t m_conversionCode = 0;
     CStringDyn m_conversionFile;
     std::uint16_t m_conversionError = kDocErrConversion;

@@ -451,6 +451,10 @@ bool CProjectWin::RevertToSaved(const CStringDyn& name) {
     doc->SetModified(false);
     // The project's file stays held by the window.
     doc->SucceedHold(*m_doc);
+    // A file saved before it named its source document leaves the one
+    // this window knows.
+    if (doc->GetSourceDocument().IsEmpty())
+        doc->SetSourceDocument(m_doc->GetSourceDocument());
     TakeDocument(std::move(doc));
     UpdateTitle();
     return true;
@@ -479,7 +483,7 @@ bool CProjectWin::ImportSource() {
     doc->SetModified();
     doc->SetFormatCode(CStringDyn(FormatCodeOfPath(Bytes(dialog.GetPath())).c_str()));
     TakeDocument(std::move(doc));
-    m_sourceDocument = dialog.GetPath();
+    SetSourceDocument(dialog.GetPath());
     return true;
 }
 
@@ -492,7 +496,7 @@ bool CProjectWin::ChooseExportFile(int kind, CStringDyn& path, CStringDyn& code)
     if (format.empty() && m_doc)
         format = Bytes(m_doc->GetDocumentName()) == kNativeFormatCode ? kNativeFormatCode : "";
     AddExportFilters(dialog, format);
-    dialog.SetOwnDocument(m_sourceDocument, kind == kTextSource ? str::kReplaceOwnDocumentBySource
+    dialog.SetOwnDocument(SourceDocument(), kind == kTextSource ? str::kReplaceOwnDocumentBySource
                                                                 : str::kReplaceOwnDocumentByTranslation);
     if (!dialog.Execute())
         return false;

@@ -1,6 +1,7 @@
 #include "project/ProjectWin.h"
 
 #include <algorithm>
+#include <filesystem>
 #include <string>
 #include <vector>
 
@@ -12,6 +13,8 @@
 #include "app/Messages.h"
 #include "app/ResourceIds.h"
 #include "app/TransApp.h"
+#include "core/FileSystem.h"
+#include "platform/os/Path.h"
 #include "platform/sv/Dialog.h"
 #include "project/FileFormats.h"
 #include "project/FindUI.h"
@@ -383,6 +386,17 @@ bool CProjectWin::SaveTo(const CStringDyn& name) {
     return true;
 }
 
+void CProjectWin::SetSourceDocument(const CStringDyn& path) {
+    if (!m_doc)
+        return;
+    // A full path: a later session may start in another folder.
+    std::error_code error;
+    const std::filesystem::path full = std::filesystem::absolute(os::ResolvePath(DiskName(path)), error);
+    m_doc->SetSourceDocument(path.IsEmpty() || error ? path : FromDiskName(full.lexically_normal().string()));
+}
+
+CStringDyn CProjectWin::SourceDocument() const { return m_doc ? m_doc->GetSourceDocument() : CStringDyn(); }
+
 bool CProjectWin::Save() {
     const CStringDyn file = GetFileName();
     if (file.IsEmpty() || IsReadOnly())
@@ -409,7 +423,7 @@ bool CProjectWin::SaveAs() {
         AddProjectFilter(dialog);
         // The project file must not take the place of the document it was
         // made from without the user saying so.
-        dialog.SetOwnDocument(m_sourceDocument, str::kReplaceOwnDocumentByProject);
+        dialog.SetOwnDocument(SourceDocument(), str::kReplaceOwnDocumentByProject);
         if (!dialog.Execute())
             return false;
         name = dialog.GetPath();

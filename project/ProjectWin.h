@@ -94,11 +94,12 @@ public:
     // restored, in the pane it was made in; false when there was nothing to
     // take back.
     [[nodiscard]] bool Undo();
-    // The document the project was made from (opened or imported), empty
-    // for one made as a project or opened from a project file: saving a
-    // pane over it says so.
-    void SetSourceDocument(const CStringDyn& path) { m_sourceDocument = path; }
-    const CStringDyn& SourceDocument() const { return m_sourceDocument; }
+    // The document the project was made from (opened or imported), kept
+    // as a full path with the project, so that every save over it says so,
+    // in this session and later ones; empty for one made as a project or
+    // read from a project file that does not name it.
+    void SetSourceDocument(const CStringDyn& path);
+    CStringDyn SourceDocument() const;
     // How a project without a name gets one (the Save As dialog, or a test).
     static void SetSaveAsChooser(SaveAsChooser chooser);
     // The counter of untitled projects (tests start it again).
@@ -230,7 +231,6 @@ private:
     // The user has dragged the splitter: it keeps its place on a resize.
     bool m_splitterMoved = false;
     CStringDyn m_untitledName;
-    CStringDyn m_sourceDocument;
 
     bool ChooseExportFile(int kind, CStringDyn& path, CStringDyn& code);
     // A new document read by `read`; null (the error shown) when reading failed.

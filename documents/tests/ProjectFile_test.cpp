@@ -211,6 +211,85 @@ TEST_F(ProjectFileTest, TheDocumentsFormatCodeIsKeptAndOlderFilesReadWithoutIt) 
     }
 }
 
+// The document a project was made from is named in two header lines before
+// the options, its path in quotes: the line is never empty and never ends
+// with "}", so a reader that skips lines it does not know never takes it
+// for the header's end. A file without the lines (written before the path
+// was kept) reads as before, and a line not in that form costs only the
+// path.
+TEST_F(ProjectFileTest, TheSourceDocumentIsKeptAndOlderFilesReadWithoutIt) {
+    const struct {
+        const char* name;
+        std::string path;
+        std::string line; // written after the key
+    } kKept[] = {
+        {"plain", "/home/ann/letter.txt", "\"/home/ann/letter.txt\""},
+        {"brace at the end", "/home/ann/{draft}", "\"/home/ann/{draft}\""},
+        {"accented", "/home/ann/lettre \xE0 Ren\xE9.docx", "\"/home/ann/lettre \xE0 Ren\xE9.docx\""},
+        {"quote inside", "/home/ann/\"a\".txt", "\"/home/ann/\"a\".txt\""},
+    };
+    for (const auto& c : kKept) {
+        SCOPED_TRACE(c.name);
+        CTestList doc;
+        doc.SetLanguages(1033, 1034);
+        doc.Add(Sentence(1, "<pa1n1024>One.", "Uno."));
+        doc.SetFormatCode(CStringDyn("TX"));
+        doc.SetSourceDocument(CStringDyn(c.path.c_str()));
+        doc.SaveAs(CStringDyn(Path("p.mtp").c_str()));
+        ASSERT_EQ(doc.TakeError(), 0);
+        const std::string written = ReadAll(Path("p.mtp"));
+        EXPECT_NE(written.find("\r\nFORMAT_CODE\r\nTX\r\nSOURCE_DOCUMENT\r\n" + c.line + "\r\nDOCUMENT_OPTIONS\r\n"),
+                  std::string::npos)
+            << written;
+        CTestList back;
+        back.SetSourceDocument(CStringDyn("/elsewhere.txt")); // a load forgets what was there
+        ASSERT_EQ(LoadInto(back, Path("p.mtp")), 0);
+        EXPECT_EQ(Str(back.GetSourceDocument()), c.path);
+        EXPECT_EQ(Str(back.GetFormatCode()), "TX");
+        EXPECT_EQ(Records(back), Records(doc));
+        // Saved again, it is kept again.
+        back.SaveAs(CStringDyn(Path("again.mtp").c_str()));
+        ASSERT_EQ(back.TakeError(), 0);
+        EXPECT_NE(ReadAll(Path("again.mtp")).find("\r\nSOURCE_DOCUMENT\r\n" + c.line + "\r\nDOCUMENT_OPTIONS\r\n"),
+                  std::string::npos);
+    }
+
+    // Files as other writers left them: what stands between the format
+    // code and the options.
+    CTestList doc;
+    doc.SetLanguages(1033, 1034);
+    doc.Add(Sentence(1, "<pa1n1024>One.", "Uno."));
+    doc.SetFormatCode(CStringDyn("TX"));
+    doc.SaveAs(CStringDyn(Path("older.mtp").c_str()));
+    ASSERT_EQ(doc.TakeError(), 0);
+    const std::string older = ReadAll(Path("older.mtp"));
+    EXPECT_EQ(older.find("SOURCE_DOCUMENT"), std::string::npos) << "none known, none written";
+    const std::size_t at = older.find("DOCUMENT_OPTIONS");
+    ASSERT_NE(at, std::string::npos);
+    const struct {
+        const char* name;
+        std::string lines;
+        const char* path;
+    } kRead[] = {
+        {"older file", "", ""},
+        {"unquoted", "SOURCE_DOCUMENT\r\n/home/ann/letter.txt\r\n", ""},
+        {"empty quotes", "SOURCE_DOCUMENT\r\n\"\"\r\n", ""},
+        {"quoted", "SOURCE_DOCUMENT\r\n\"/home/ann/letter.txt\"\r\n", "/home/ann/letter.txt"},
+        {"after a line unknown here", "NEWER_KEY\r\nvalue\r\nSOURCE_DOCUMENT\r\n\"/a.rtf\"\r\n", "/a.rtf"},
+    };
+    for (const auto& c : kRead) {
+        SCOPED_TRACE(c.name);
+        WriteAll(Path("case.mtp"), older.substr(0, at) + c.lines + older.substr(at));
+        CTestList back;
+        ASSERT_EQ(LoadInto(back, Path("case.mtp")), 0);
+        EXPECT_EQ(Str(back.GetSourceDocument()), c.path);
+        EXPECT_EQ(Str(back.GetFormatCode()), "TX");
+        EXPECT_EQ(Records(back), Records(doc));
+        const std::vector<CStringDyn> lines = back.GetOptions().BlockLines();
+        EXPECT_EQ(lines.size(), doc.GetOptions().BlockLines().size());
+    }
+}
+
 // A translation whose source was edited after it was made keeps its mark
 // across a save: one line after its record's translation, which readers
 // that do not know it skip. Only a translation of a sentence to translate

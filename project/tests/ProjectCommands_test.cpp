@@ -502,6 +502,91 @@ TEST_F(ProjectCommandsTest, SaveAsOffersTheProjectFilterAndAddsItsExtension) {
     EXPECT_EQ(Text(win.GetFileName()), Path("saved.mtp"));
 }
 
+// The project file names the document the project was made from, as a
+// full path: after the project is saved, closed and opened again, every save
+// over that document says that it is the project's own, with No as the
+// default; a project file that does not name it (written before it was
+// kept) asks the plain question.
+TEST_F(ProjectCommandsTest, ASaveOverTheSourceDocumentSaysSoInALaterSession) {
+    const std::string kProjectQuestion = "letter.txt is the document this project was made from.\nReplace it with the project file?";
+    const std::string kTranslationQuestion = "letter.txt is the document this project was made from.\nReplace it with the translation?";
+    const std::string kSourceQuestion = "letter.txt is the document this project was made from.\nReplace it with the project's source text?";
+    const std::string kPlain = "letter.txt already exists.\nDo you want to replace it?";
+    const std::string letter = Path("letter.txt");
+    fs::create_directories(Path("sub"));
+    std::ofstream(letter, std::ios::binary) << "Dear friend,\n";
+    {
+        // The first session: made from the letter, named by a path that is
+        // neither full nor plain.
+        CProjectWin& win = OpenWith(CXlatorHandle(), MakeProject({"The house. "}));
+        const fs::path cwd = fs::current_path();
+        fs::current_path(Path("sub"));
+        win.SetSourceDocument(CStringDyn("../letter.txt"));
+        fs::current_path(cwd);
+        EXPECT_EQ(Text(win.SourceDocument()), letter);
+        ASSERT_TRUE(win.Document()->GoTo(1));
+        win.Document()->GetCurrent().m_translation = CStringDyn("La casa. ");
+        CProjectFileDlg::SetHook([&](CProjectFileDlg& d) {
+            d.SetPath(CStringDyn(Path("letter.mtp").c_str()));
+            return true;
+        });
+        BoxRecorder none;
+        ASSERT_TRUE(win.ExecuteCommand(cmd::kSave));
+        EXPECT_TRUE(none.Boxes().empty());
+        delete &win;
+    }
+    std::string withPath = ReadFile(Path("letter.mtp"));
+    ASSERT_NE(withPath.find("SOURCE_DOCUMENT"), std::string::npos);
+    // The same project as a file written before the path was kept.
+    std::string older = withPath;
+    const std::size_t key = older.find("SOURCE_DOCUMENT\r\n");
+    older.erase(key, older.find("\r\n", key + 17) + 2 - key);
+    ASSERT_EQ(older.find(letter), std::string::npos);
+
+    const struct {
+        const char* name;
+        const std::string* file;
+        uint16_t command;
+        const char* typed;
+        int16_t answer;
+        const std::string* question;
+        bool replaced;
+    } kCases[] = {
+        {"project Save As, No", &withPath, cmd::kSaveAs, "letter.txt", sv::ret::kNo, &kProjectQuestion, false},
+        {"project Save As, Yes", &withPath, cmd::kSaveAs, "letter.txt", sv::ret::kYes, &kProjectQuestion, true},
+        {"translation", &withPath, cmd::kSaveTranslationAs, "letter", sv::ret::kNo, &kTranslationQuestion, false},
+        {"source", &withPath, cmd::kSaveSourceAs, "letter", sv::ret::kNo, &kSourceQuestion, false},
+        {"older file", &older, cmd::kSaveAs, "letter.txt", sv::ret::kNo, &kPlain, false},
+    };
+    for (const auto& c : kCases) {
+        SCOPED_TRACE(c.name);
+        std::ofstream(letter, std::ios::binary | std::ios::trunc) << "Dear friend,\n";
+        std::ofstream(Path("reopened.mtp"), std::ios::binary | std::ios::trunc) << *c.file;
+        auto doc = std::make_unique<CVmProjectDoc>();
+        int32_t source = 0, target = 0;
+        doc->Load(CStringDyn(Path("reopened.mtp").c_str()), source, target);
+        doc->ReadData(false);
+        ASSERT_FALSE(doc->HasError());
+        CProjectWin& win = OpenWith(CXlatorHandle(), std::move(doc));
+        EXPECT_EQ(Text(win.SourceDocument()), c.file == &older ? "" : letter);
+        CProjectFileDlg::SetHook([&](CProjectFileDlg& d) {
+            for (size_t i = 0; i < d.Filters().size(); ++i)
+                if (Text(d.Filters()[i].name) == "Text (*.txt)")
+                    d.SetCurrentFilter(i);
+            d.SetPath(CStringDyn(Path(c.typed).c_str()));
+            return true;
+        });
+        BoxRecorder boxes(c.answer);
+        ASSERT_TRUE(win.ExecuteCommand(c.command));
+        ASSERT_EQ(boxes.Boxes().size(), 1u);
+        EXPECT_EQ(boxes.Boxes()[0].text, *c.question);
+        // No is the default: a slip of the Return key keeps the document.
+        EXPECT_EQ(boxes.Boxes()[0].style & sv::mb::kDefNo, sv::mb::kDefNo);
+        EXPECT_EQ(ReadFile(letter) != "Dear friend,\n", c.replaced);
+        delete &win;
+    }
+}
+
 TEST_F(ProjectCommandsTest, AFailedImportOrRevertKeepsTheProject) {
     CProjectWin& win = OpenWith(CXlatorHandle(), MakeProject({"Keep me. "}));
     const std::string source = PaneText(*win.Document(), kTextSource, 1);
