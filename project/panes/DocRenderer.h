@@ -91,6 +91,9 @@ public:
     // Where a position lies: 0 no lines, 1 before the top line, 2 on a shown
     // line (which becomes current, its cells loaded), 3 below the shown lines.
     int LocatePos(const TDocPos& pos);
+    // Whether a position lies on a shown line that the pane shows whole (or
+    // on the top line, in a pane lower than one line).
+    bool ShownWhole(const TDocPos& pos);
     // The window point of a position (cell x, baseline); false when not shown.
     bool CaretPoint(const TDocPos& pos, sv::Point& point);
     // The position under a window point; above the lines the top line's
@@ -110,6 +113,10 @@ public:
     void MoveCaretWord(int direction, bool extend);
     bool MoveCaretVertical(int direction, bool extend);
     void MoveCaretLineEnd(int direction, bool extend);
+    // Ctrl+Home and Ctrl+End: the caret to the document's start (which
+    // becomes the top line) or to `last`, its end, which is brought into view
+    // on the last whole line of the pane with the text above it, and not
+    // scrolled at all when it is in view already.
     void MoveCaretDocumentEnd(int direction, bool extend, TDocPos last);
     void MoveCaretPage(int direction, bool extend);
     bool ScrollLine(int direction);

@@ -225,10 +225,31 @@ void CDocRenderer::MoveCaretLineEnd(int direction, bool extend) {
     MoveTo(m_cells.At(direction > 0 ? m_cells.Count() - 1 : 0).pos, extend, false);
 }
 
+bool CDocRenderer::ShownWhole(const TDocPos& pos) {
+    return LocatePos(pos) == kOnLine &&
+           (m_lines.m_current == m_lines.m_top || m_lines.m_current->Bottom() <= OutputHeight());
+}
+
 void CDocRenderer::MoveCaretDocumentEnd(int direction, bool extend, TDocPos last) {
     const TDocPos target = direction > 0 ? last : TDocPos{0, 0, kPlaceNormal};
-    RelayoutAt(target);
-    PlaceLines(true);
+    if (direction < 0 || !m_owner) {
+        RelayoutAt(target);
+        PlaceLines(true);
+    } else if (!ShownWhole(target)) {
+        // The end is shown on the pane's last whole line, with the text
+        // above it, as far as there is text above; an end already in view
+        // scrolls nothing.
+        RelayoutAt(target);
+        PlaceLines(true);
+        while (!ShownWhole(target) && ScrollLine(1)) {
+        }
+        while (ScrollLine(-1)) {
+            if (!ShownWhole(target)) {
+                (void)ScrollLine(1);
+                break;
+            }
+        }
+    }
     MoveTo(target, extend, false);
 }
 

@@ -144,6 +144,55 @@ TEST_F(TextPaneTest, CtrlEndGoesToTheEndOfTheDocument) {
     }
 }
 
+// Ctrl+End shows the end as an editor does: on the pane's last lines with
+// the text above it (it was scrolled to the top of an empty pane), and an
+// end already in view scrolls nothing; Ctrl+Home shows the start on top.
+TEST_F(TextPaneTest, CtrlEndShowsTheEndWithTheTextAboveIt) {
+    const struct {
+        const char* name;
+        int paragraphs;
+        bool fitsThePane;
+    } kCases[] = {
+        {"long document", 120, false},
+        {"short document", 3, true},
+    };
+    for (const auto& c : kCases) {
+        SCOPED_TRACE(c.name);
+        std::vector<std::string> sources;
+        for (int i = 0; i < c.paragraphs; ++i)
+            sources.push_back("<pa1n1024>Paragraph number " + std::to_string(i) + ". ");
+        CProjectWin& win = Open(sources);
+        CVmProjectDoc& doc = *win.Document();
+        CTextPane& pane = win.Panes().SourcePane();
+        const int32_t last = doc.GetCount() - 1;
+        const int32_t height = pane.GetOutputSizePixel().height;
+        ASSERT_GT(height, 100);
+        Click(pane, PointOf(pane, 1, TextStart(doc, 1) + 2));
+        const TDocPos topBefore = pane.Renderer().TopPos();
+        for (int press = 0; press < 2; ++press) {
+            SCOPED_TRACE(press == 0 ? "first press" : "second press");
+            SystemKey(pane, Qt::Key_End, Qt::ControlModifier);
+            const TDocPos end = pane.GetSelection().end;
+            ASSERT_EQ(end.sentence, last);
+            sv::Point caret;
+            ASSERT_TRUE(pane.Renderer().CaretPoint(end, caret));
+            EXPECT_LT(caret.y, height);
+            if (c.fitsThePane) {
+                EXPECT_EQ(pane.Renderer().TopPos().sentence, topBefore.sentence);
+            } else {
+                // The end stands in the pane's lower part, a page of text
+                // above it, and no line below it is left empty for long.
+                EXPECT_GT(caret.y, height * 3 / 4);
+                EXPECT_LT(pane.Renderer().TopPos().sentence, last - 5);
+            }
+        }
+        SystemKey(pane, Qt::Key_Home, Qt::ControlModifier);
+        EXPECT_EQ(pane.GetSelection().end.sentence, 1);
+        EXPECT_LE(pane.Renderer().TopPos().sentence, 1);
+        delete &win;
+    }
+}
+
 TEST_F(TextPaneTest, CaretKeysMoveByCharacterLineAndDocument) {
     CProjectWin& win = Open({"First sentence. ", "Second sentence. ", "Third."});
     CVmProjectDoc& doc = *win.Document();
