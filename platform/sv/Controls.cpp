@@ -6,6 +6,7 @@
 #include <QGroupBox>
 #include <QLabel>
 #include <QLineEdit>
+#include <QSignalBlocker>
 #include <QListWidget>
 #include <QPlainTextEdit>
 #include <QTextCursor>
@@ -43,6 +44,25 @@ ModalDialog* DialogOf(Window* w) {
 
 QIcon IconOf(const Bitmap& b) { return b.IsEmpty() ? QIcon() : QIcon(QPixmap::fromImage(*b.Image())); }
 
+// Typing is undone a word at a time: a word begun after a blank starts a
+// new step of the edit field's Undo, so that Undo takes back the last word
+// typed and keeps the blank before it (the whole run of typing went, the
+// blank and the word before it included). Qt starts a new step once the
+// caret has moved.
+void StartUndoStepAtWord(QLineEdit* edit, const QKeyEvent* e) {
+    if (!edit || e->text().size() != 1 || edit->hasSelectedText())
+        return;
+    const QChar typed = e->text().front();
+    if (!typed.isPrint() || typed.isSpace())
+        return;
+    const int at = edit->cursorPosition();
+    if (at == 0 || at > edit->text().size() || !edit->text().at(at - 1).isSpace())
+        return;
+    const QSignalBlocker quiet(edit);
+    edit->setCursorPosition(at - 1);
+    edit->setCursorPosition(at);
+}
+
 // The combo box is the focus widget (its edit field hands the focus to
 // it), so its keys arrive at the combo box itself, which passes them to the
 // edit field directly: the bridge hands them to the window's KeyInput
@@ -63,6 +83,7 @@ protected:
             e->ignore();
             return;
         }
+        StartUndoStepAtWord(lineEdit(), e);
         QComboBox::keyPressEvent(e);
         // Return with the list closed goes on to the dialog, which presses
         // its default button; the edit field keeps its text as typed.
@@ -72,8 +93,12 @@ protected:
     bool eventFilter(QObject* watched, QEvent* e) override {
         if (lineEdit() && watched == lineEdit() && e->type() == QEvent::KeyPress && Owner()) {
             bool pass = false;
-            Shielded([&] { pass = Owner()->DispatchKey(ToKeyEvent(static_cast<QKeyEvent*>(e))); });
-            return !pass || IsAltCharacter(static_cast<QKeyEvent*>(e));
+            auto* key = static_cast<QKeyEvent*>(e);
+            Shielded([&] { pass = Owner()->DispatchKey(ToKeyEvent(key)); });
+            if (!pass || IsAltCharacter(key))
+                return true;
+            StartUndoStepAtWord(lineEdit(), key);
+            return false;
         }
         if (lineEdit() && watched == lineEdit() && e->type() == QEvent::MouseMove && Owner()) {
             // Moves over the edit field count as moves over the combo box.

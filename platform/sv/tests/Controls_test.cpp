@@ -165,6 +165,40 @@ TEST_F(ControlsTest, FieldsDoNotTypeAltLetters) {
     EXPECT_EQ(combo.GetText(), "MLe");
 }
 
+// Undo in a combo box's edit field takes back the last word typed and keeps
+// the blank typed before it (a blank went with the word before it); a
+// second Undo takes back the word before.
+TEST_F(ControlsTest, ComboFieldUndoesTypingAWordAtATime) {
+    const struct {
+        const char* typed;
+        const char* afterOne;
+        const char* afterTwo;
+    } kCases[] = {
+        {"red car", "red ", ""},
+        {"red  car", "red  ", ""},
+        {"old red car", "old red ", "old "},
+        {"red ", "", ""},
+        {"red", "", ""},
+    };
+    for (const auto& c : kCases) {
+        SCOPED_TRACE(c.typed);
+        sv::ComboBox combo(m_owner.get(), 0);
+        combo.GrabFocus();
+        for (const char* p = c.typed; *p; ++p)
+            Press(combo, *p == ' ' ? Qt::Key_Space : Qt::Key(Qt::Key_A + (*p - 'a')), Qt::NoModifier,
+                  QString(QChar(*p)));
+        ASSERT_EQ(combo.GetText(), c.typed);
+        Press(combo, Qt::Key_Z, Qt::ControlModifier);
+        EXPECT_EQ(combo.GetText(), c.afterOne);
+        Press(combo, Qt::Key_Z, Qt::ControlModifier);
+        EXPECT_EQ(combo.GetText(), c.afterTwo);
+        // Redo brings the words back.
+        Press(combo, Qt::Key_Z, Qt::ControlModifier | Qt::ShiftModifier);
+        Press(combo, Qt::Key_Z, Qt::ControlModifier | Qt::ShiftModifier);
+        EXPECT_EQ(combo.GetText(), c.typed);
+    }
+}
+
 // Color of a widget's pixel.
 QRgb PixelAt(const QImage& image, int x, int y) { return image.pixel(x, y) & 0xFFFFFFu; }
 
