@@ -15,11 +15,7 @@ cp "$QZ_FIXTURES/letter.txt" "$F/letter.txt"
 jr_start
 
 jr_step "letter.txt opened into an English to Spanish project"
-jr_open_file "$F/letter.txt"
-jr_wait_window '^Open: letter\.txt'
-jr_type English/Spanish
-jr_key Return
-jr_wait_gone '^Open: letter\.txt'
+jr_open_into_project "$F/letter.txt"
 jr_shot project-window-start
 
 jr_step "Translate Document, F6, Ctrl+A, Ctrl+C"

@@ -15,11 +15,7 @@ jr_wm_start
 jr_start
 
 jr_step "letter.txt opened into an English to Spanish project and changed"
-jr_open_file "$F/letter.txt"
-jr_wait_window '^Open: letter\.txt'
-jr_type English/Spanish
-jr_key Return
-jr_wait_gone '^Open: letter\.txt'
+jr_open_into_project "$F/letter.txt"
 jr_type "Dear friend. "
 
 jr_step "the frame's close button asks whether to save; Cancel keeps everything"

@@ -16,11 +16,7 @@ jr_start
 jr_make_user_dictionary
 
 jr_step "the letter opened into an English to Spanish project and translated"
-jr_open_file "$F/letter.txt"
-jr_wait_window '^Open: letter\.txt'
-jr_type English/Spanish
-jr_key Return
-jr_wait_gone '^Open: letter\.txt'
+jr_open_into_project "$F/letter.txt"
 jr_translate_document
 jr_save_translation_as "$F/machine.txt"
 jr_expect_lines "$F/machine.txt" "El plonkert es rojo."

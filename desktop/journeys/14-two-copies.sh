@@ -12,11 +12,7 @@ cp "$QZ_FIXTURES/letter.txt" "$F/letter.txt"
 jr_start
 
 jr_step "letter.txt opened into a project and saved as letter.mtp"
-jr_open_file "$F/letter.txt"
-jr_wait_window '^Open: letter\.txt'
-jr_type English/Spanish
-jr_key Return
-jr_wait_gone '^Open: letter\.txt'
+jr_open_into_project "$F/letter.txt"
 jr_key alt+f a
 jr_file_dialog '^Save .* As$' "$F/letter.mtp"
 jr_wait_file "$F/letter.mtp"

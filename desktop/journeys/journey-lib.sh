@@ -374,6 +374,18 @@ jr_open_file() {
     jr_file_dialog '^Open$' "$1"
 }
 
+# A document opened into a project on a language pair: the Open Project
+# dialog (titled with the file's name) takes the pair's name typed, then OK.
+jr_open_into_project() {
+    local path="$1" pair="${2:-English/Spanish}" name
+    name="$(sed 's/[.[\*^$]/\\&/g' <<<"${path##*/}")"
+    jr_open_file "$path"
+    jr_wait_window "^Open: $name"
+    jr_type "$pair"
+    jr_key Return
+    jr_wait_gone "^Open: $name"
+}
+
 # A new project on a language pair: its name typed in the Select
 # Translator list (the list finds an entry by its first letters), then OK.
 # Project windows live inside the frame, so what shows that one opened is
