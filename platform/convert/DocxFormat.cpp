@@ -433,6 +433,25 @@ struct DocxPairs {
         const auto at = hyperlink ? links.find(hyperlink) : links.end();
         return at == links.end() ? 0 : at->second;
     }
+
+    // How a project made before pairs numbered the looks: a run's look was
+    // the number LookNumbers gives it (a run of the paragraph's own look
+    // carried 0, in the oldest the number of the own look's first run), so
+    // number n is the look of text run n - 1 where that run is the first of
+    // its look, and a look pair's key is its run's number.
+    OlderLooks Older() const {
+        OlderLooks older;
+        for (const int run : runOf)
+            older.pairKeys.push_back(run >= 0 && looks[static_cast<size_t>(run)] > 0 ? looks[static_cast<size_t>(run)] - 1
+                                                                                     : -1);
+        bool ownMet = false;
+        for (size_t i = 0; i < looks.size(); ++i) {
+            const bool first = looks[i] == static_cast<int>(i) + 1, own = looks[i] == 0 && !ownMet;
+            ownMet |= looks[i] == 0;
+            older.keyOf.push_back(first ? static_cast<int>(i) : own ? -1 : kNoOlderNumber);
+        }
+        return older;
+    }
 };
 
 // The pairs of paragraph `p`, walked from the field state `fields` (a copy:
@@ -1820,7 +1839,8 @@ private:
         // gives the runs inside it their original run's properties, text
         // outside a look takes the paragraph's own look.
         MergeReport report;
-        const std::vector<MergeEvent> events = MergePairs(*planned.read, joined.runs, report);
+        const std::vector<Run> translation = PairsOfOlderLooks(*planned.read, pairs.Older(), joined.runs);
+        const std::vector<MergeEvent> events = MergePairs(*planned.read, translation, report);
         m_merged += report;
         std::vector<int> open;              // pairs open, the outermost first
         std::vector<xmlNode*> openLinks;    // their link elements

@@ -352,6 +352,35 @@ SpanLooks LooksOf(const xmlNode* e) {
     return seen;
 }
 
+// How a project made before pairs numbered the looks of a paragraph whose
+// spans are `looks` (of its first element) and whose pairs are `table` of
+// `elements`: a run's look was its chain's place among the chains, from 1
+// (the paragraph's own chain 0, in the oldest its place too; all 0 where
+// the text had one chain), so that a span's key is the place of the chain
+// of spans down to it.
+OlderLooks OlderLooksOf(const SpanLooks& looks, const std::vector<InlinePair>& table,
+                        const std::vector<const xmlNode*>& elements) {
+    OlderLooks older;
+    if (looks.chains.size() < 2) {
+        older.keyOf.assign(1, kNoOlderNumber);
+    } else {
+        for (size_t i = 0; i < looks.chains.size(); ++i)
+            older.keyOf.push_back(i == looks.Own() ? -1 : static_cast<int>(i));
+    }
+    for (size_t k = 0; k < table.size() && k < elements.size(); ++k) {
+        std::vector<std::string> chain;
+        for (size_t at = k + 1; at >= 1 && at <= table.size(); at = static_cast<size_t>(table[at - 1].parent)) {
+            if (table[at - 1].kind == PairKind::Look) chain.insert(chain.begin(), Attribute(elements[at - 1], kText, "style-name"));
+            if (chain.size() > table.size()) break;
+        }
+        const auto found = std::find(looks.chains.begin(), looks.chains.end(), chain);
+        older.pairKeys.push_back(table[k].kind == PairKind::Look && found != looks.chains.end()
+                                     ? static_cast<int>(found - looks.chains.begin())
+                                     : -1);
+    }
+    return older;
+}
+
 // Whether an element holds text of its paragraph: text, a space or a tab.
 bool HoldsInlineText(const xmlNode* e, int depth = 0) {
     for (const xmlNode* c = e->children; c && depth <= kMaxNesting; c = c->next) {
@@ -1783,7 +1812,10 @@ private:
             return parent;
         };
         MergeReport report;
-        const std::vector<MergeEvent> events = pairsHold ? MergePairs(read, translated.runs, report)
+        const std::vector<Run> translation =
+            pairsHold ? PairsOfOlderLooks(read, OlderLooksOf(original.looks, table, elements), translated.runs)
+                      : std::vector<Run>{};
+        const std::vector<MergeEvent> events = pairsHold ? MergePairs(read, translation, report)
                                                          : MergePairs(withoutPairs, runsWithoutPairs, report);
         m_merged += report;
         for (const MergeEvent& e : events) {

@@ -902,4 +902,95 @@ std::vector<MergeEvent> MergePairs(const Paragraph& original, const std::vector<
     return events;
 }
 
+std::map<int, std::string> LinkTargets(const Paragraph& p) {
+    std::map<int, std::string> targets;
+    for (const Run& r : p.runs) {
+        for (const int pair : PairPath(p, r.format.look)) {
+            const auto k = static_cast<size_t>(pair - 1);
+            if (k < p.pairs.size() && p.pairs[k].kind == PairKind::Link) targets.emplace(pair, r.format.link);
+        }
+    }
+    return targets;
+}
+
+namespace {
+
+// The key an older project's look number names (-1: the paragraph's own
+// look), or kNoOlderNumber.
+int KeyOfNumber(const OlderLooks& older, int number) {
+    if (number <= 0) return -1;
+    if (older.keyOf.empty()) return number - 1;
+    return static_cast<size_t>(number) <= older.keyOf.size() ? older.keyOf[static_cast<size_t>(number - 1)]
+                                                             : kNoOlderNumber;
+}
+
+// The innermost link pair on the path of pair `pair` (0: none).
+int LinkAround(const Paragraph& p, int pair) {
+    int link = 0;
+    for (const int k : PairPath(p, pair))
+        if (static_cast<size_t>(k) <= p.pairs.size() && p.pairs[static_cast<size_t>(k - 1)].kind == PairKind::Link)
+            link = k;
+    return link;
+}
+
+// Whether a translation names its runs' looks as an older project did:
+// every number is one such a project gave, and read as pairs they do not
+// hold: a number past the pairs; the paragraph's own look among the
+// numbers, so that no text has none where the original's own text has; or,
+// where the keys of the numbers are known, text whose link is not the one
+// its pair would give (a linked word of the paragraph's own look, 0 then,
+// or a look's number that names a link's pair).
+bool NamesLookKeys(const Paragraph& original, const OlderLooks& older, const std::vector<Run>& translation) {
+    const auto plain = [](const Run& r) { return r.kind == RunKind::Text && r.format.item == 0 && r.format.look == 0; };
+    const std::map<int, std::string> targets = LinkTargets(original);
+    bool names = false, none = false, past = false, linkAmiss = false;
+    for (const Run& r : translation) {
+        if (r.format.look < 0) return true;
+        if (r.format.look != 0 && KeyOfNumber(older, r.format.look) == kNoOlderNumber) return false;
+        names |= r.format.look != 0;
+        none |= plain(r) && !r.text.empty();
+        past |= static_cast<size_t>(r.format.look) > original.pairs.size();
+        if (!older.keyOf.empty() && !targets.empty() && r.kind == RunKind::Text && r.format.item == 0 &&
+            !r.text.empty()) {
+            const auto link = targets.find(LinkAround(original, r.format.look));
+            linkAmiss |= (link == targets.end() ? std::string() : link->second) != r.format.link;
+        }
+    }
+    return names && (past || linkAmiss || (!none && std::any_of(original.runs.begin(), original.runs.end(), plain)));
+}
+
+}  // namespace
+
+std::vector<Run> PairsOfOlderLooks(const Paragraph& original, const OlderLooks& older, std::vector<Run> translation) {
+    if (!NamesLookKeys(original, older, translation)) return translation;
+    std::map<std::string, std::vector<int>> links;          // a target: its link pairs in order
+    std::map<std::pair<int, int>, std::vector<int>> looks;  // link pair and key: the look pairs in order
+    for (const auto& [pair, target] : LinkTargets(original)) links[target].push_back(pair);
+    for (size_t k = 0; k < original.pairs.size() && k < older.pairKeys.size(); ++k) {
+        const int pair = static_cast<int>(k) + 1;
+        if (original.pairs[k].kind == PairKind::Look && older.pairKeys[k] >= 0)
+            looks[{LinkAround(original, original.pairs[k].parent), older.pairKeys[k]}].push_back(pair);
+    }
+    std::map<std::string, size_t> linksTaken;
+    std::map<std::pair<int, int>, size_t> looksTaken;
+    auto next = [](const std::vector<int>& list, size_t& taken) { return list[std::min(taken++, list.size() - 1)]; };
+    int lastLook = -1, link = 0, look = 0;
+    std::string lastLink;
+    for (Run& r : translation) {
+        if (r.format.look != lastLook || r.format.link != lastLink) {
+            lastLook = r.format.look;
+            lastLink = r.format.link;
+            link = 0;
+            look = 0;
+            if (const auto at = links.find(r.format.link); !r.format.link.empty() && at != links.end())
+                link = next(at->second, linksTaken[r.format.link]);
+            const std::pair<int, int> key{link, KeyOfNumber(older, r.format.look)};
+            if (const auto at = looks.find(key); key.second >= 0 && at != looks.end())
+                look = next(at->second, looksTaken[key]);
+        }
+        r.format.look = look != 0 ? look : link;
+    }
+    return translation;
+}
+
 }  // namespace mdfconv

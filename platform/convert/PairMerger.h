@@ -25,6 +25,7 @@
 //   translation lost comes back at the end, in its pairs.
 #include "platform/convert/Document.h"
 
+#include <map>
 #include <string>
 #include <vector>
 
@@ -76,6 +77,29 @@ std::vector<MergeEvent> MergePairs(const Paragraph& original, const std::vector<
 // in the translation, stand in the pair around them, and the other pairs
 // are numbered anew.
 void LeavePairsOut(Paragraph& original, std::vector<Run>& translation, const std::vector<bool>& out);
+
+// The target of each link pair of a paragraph that holds text, by pair.
+std::map<int, std::string> LinkTargets(const Paragraph& p);
+
+// How a project made before the readers gave pairs numbered the looks of a
+// paragraph's runs: one number from 1, a key the paragraph's walk gives
+// each of its looks (the paragraph's own look is 0, or a key of its own).
+// `pairKeys` holds the key of each pair (-1: a link, or a look of no key);
+// `keyOf[n - 1]` the key that number n names (-1: the paragraph's own look,
+// kNoOlderNumber: none such a project gave), and a number past it is none
+// either. Without `keyOf`, number n names key n - 1 and every number is one.
+inline constexpr int kNoOlderNumber = -2;
+struct OlderLooks {
+    std::vector<int> pairKeys;
+    std::vector<int> keyOf;
+};
+
+// `translation` with the looks of its runs naming pairs: where they name
+// look keys as an older project did, each group of consecutive runs of one
+// look and link takes the next link pair of its target, and in it the next
+// pair of its key (the last again when there are no more); the paragraph's
+// own look is in none. A translation that names pairs comes back as it is.
+std::vector<Run> PairsOfOlderLooks(const Paragraph& original, const OlderLooks& older, std::vector<Run> translation);
 
 // The path of pair `look` from the outermost, as the paragraph's table
 // gives it (pair `look` alone when the paragraph has no table); empty for 0

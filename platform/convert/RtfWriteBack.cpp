@@ -398,68 +398,6 @@ private:
     size_t m_next = 0;
 };
 
-// The target of each link pair of a paragraph (pairs in order).
-std::map<int, std::string> LinkTargets(const Paragraph& p) {
-    std::map<int, std::string> targets;
-    for (const Run& r : p.runs) {
-        for (const int pair : PairPath(p, r.format.look)) {
-            const auto k = static_cast<size_t>(pair - 1);
-            if (k < p.pairs.size() && p.pairs[k].kind == PairKind::Link) targets.emplace(pair, r.format.link);
-        }
-    }
-    return targets;
-}
-
-// Whether a translation names its runs' looks as a project made before the
-// reader gave pairs did: by the paragraph's look keys from 1, the
-// paragraph's own look among them, so that no text of it has none where the
-// original's own text has, or it names a look past the pairs.
-bool NamesLookKeys(const Paragraph& original, const std::vector<Run>& translation) {
-    const auto plain = [](const Run& r) { return r.kind == RunKind::Text && r.format.item == 0 && r.format.look == 0; };
-    bool names = false, none = false;
-    for (const Run& r : translation) {
-        if (r.format.look < 0 || static_cast<size_t>(r.format.look) > original.pairs.size()) return true;
-        names |= r.format.look != 0;
-        none |= plain(r) && !r.text.empty();
-    }
-    return names && !none && std::any_of(original.runs.begin(), original.runs.end(), plain);
-}
-
-// Such a translation with its looks naming pairs: each group of consecutive
-// runs of one look and link takes the next link of its target, and in it
-// the next pair of its look key (the last again when there are no more);
-// the paragraph's own look is in none.
-std::vector<Run> WithPairsOfLookKeys(const Paragraph& original, const std::vector<int>& pairKeys,
-                                     std::vector<Run> translation) {
-    std::map<std::string, std::vector<int>> links;        // a target: its link pairs in order
-    std::map<std::pair<int, int>, std::vector<int>> looks;  // link pair and key: the look pairs in order
-    for (const auto& [pair, target] : LinkTargets(original)) links[target].push_back(pair);
-    for (size_t k = 0; k < original.pairs.size() && k < pairKeys.size(); ++k) {
-        if (original.pairs[k].kind == PairKind::Look)
-            looks[{original.pairs[k].parent, pairKeys[k]}].push_back(static_cast<int>(k) + 1);
-    }
-    std::map<std::string, size_t> linksTaken;
-    std::map<std::pair<int, int>, size_t> looksTaken;
-    auto next = [](const std::vector<int>& list, size_t& taken) { return list[std::min(taken++, list.size() - 1)]; };
-    int lastLook = -1, link = 0, look = 0;
-    std::string lastLink;
-    for (Run& r : translation) {
-        if (r.format.look != lastLook || r.format.link != lastLink) {
-            lastLook = r.format.look;
-            lastLink = r.format.link;
-            link = 0;
-            look = 0;
-            if (const auto at = links.find(r.format.link); !r.format.link.empty() && at != links.end())
-                link = next(at->second, linksTaken[r.format.link]);
-            const std::pair<int, int> key{link, r.format.look - 1};
-            if (const auto at = looks.find(key); r.format.look > 0 && at != looks.end())
-                look = next(at->second, looksTaken[key]);
-        }
-        r.format.look = look != 0 ? look : link;
-    }
-    return translation;
-}
-
 // A paragraph's translation as the merger puts it back into the pairs of
 // the original (links, looks): its runs in the merger's order, each naming
 // the innermost pair around it, a link's text the link of its pair; the
@@ -546,9 +484,7 @@ public:
         std::vector<std::pair<size_t, size_t>> kept;
         RtfRunWriter writer(m_traces, t);
         if (own && original) {
-            const std::vector<Run> runs = NamesLookKeys(*original, own->runs)
-                                              ? WithPairsOfLookKeys(*original, t.pairKeys, own->runs)
-                                              : own->runs;
+            const std::vector<Run> runs = PairsOfOlderLooks(*original, OlderLooks{t.pairKeys, {}}, own->runs);
             Runs(t, writer, MergedRuns(*original, runs, m_merged), kept);
         } else if (own) {
             Runs(t, writer, own->runs, kept);
