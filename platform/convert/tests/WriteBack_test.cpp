@@ -23,6 +23,7 @@
 #include <cstdint>
 #include <filesystem>
 #include <map>
+#include <regex>
 #include <string>
 #include <utility>
 #include <vector>
@@ -389,6 +390,133 @@ TEST_F(UntranslatedExportTest, OfficeFixturesComeBackAsTheyWere) {
         }
     }
     EXPECT_GE(files, 12);
+}
+
+}  // namespace
+
+namespace {
+
+// The words of a written Word file or OpenDocument and their looks, as in
+// the older projects' document: "[red:word]" for a coloured or highlighted
+// word (red, yellow, blue), "{words}" for a link, "|" between paragraphs.
+std::string WordsAndLooks(const std::string& package, FileFormat format) {
+    mdfconv::ZipReader zip;
+    std::string xml;
+    if (zip.Open(package) != MDF_OK ||
+        zip.Read(format == FileFormat::Docx ? "word/document.xml" : "content.xml", xml) != MDF_OK)
+        return "(unreadable)";
+    const auto lookOf = [](const std::string& properties) -> std::string {
+        std::string p = properties;
+        std::transform(p.begin(), p.end(), p.begin(), [](unsigned char c) { return static_cast<char>(std::tolower(c)); });
+        if (p.find("ff0000") != std::string::npos) return "red";
+        if (p.find("ffff00") != std::string::npos) return "yellow";
+        if (p.find("0000ff") != std::string::npos) return "blue";
+        return "";
+    };
+    std::string out;
+    std::string open;  // the look of the text written last
+    const auto text = [&](const std::string& look, const std::string& words) {
+        if (words.empty()) return;
+        if (look != open) {
+            if (!open.empty()) out += "]";
+            if (!look.empty()) out += "[" + look + ":";
+            open = look;
+        }
+        out += words;
+    };
+    const auto closeLook = [&]() {
+        if (!open.empty()) out += "]";
+        open.clear();
+    };
+    if (format == FileFormat::Docx) {
+        const std::regex token("<w:hyperlink[ >]|</w:hyperlink>|<w:r[ >].*?</w:r>|</w:p>");
+        const std::regex words("<w:t(?: [^>]*)?>([^<]*)</w:t>");
+        for (auto it = std::sregex_iterator(xml.begin(), xml.end(), token); it != std::sregex_iterator(); ++it) {
+            const std::string t = it->str();
+            if (t.rfind("<w:hyperlink", 0) == 0 || t == "</w:hyperlink>") {
+                closeLook();
+                out += t[1] == '/' ? "}" : "{";
+            } else if (t == "</w:p>") {
+                closeLook();
+                out += "|";
+            } else {
+                const size_t props = t.find("<w:rPr>"), end = t.find("</w:rPr>");
+                const std::string look =
+                    props != std::string::npos && end != std::string::npos ? lookOf(t.substr(props, end - props)) : "";
+                std::string all;
+                for (auto w = std::sregex_iterator(t.begin(), t.end(), words); w != std::sregex_iterator(); ++w)
+                    all += (*w)[1].str();
+                text(look, all);
+            }
+        }
+    } else {
+        std::map<std::string, std::string> styles;  // a text style: its look
+        const std::regex style("<style:style style:name=\"([^\"]+)\"[^>]*>(.*?)</style:style>");
+        for (auto it = std::sregex_iterator(xml.begin(), xml.end(), style); it != std::sregex_iterator(); ++it)
+            styles[(*it)[1].str()] = lookOf((*it)[2].str());
+        const size_t body = xml.find("<office:text");
+        const std::string content = body == std::string::npos ? std::string() : xml.substr(body);
+        const std::regex token("<text:span text:style-name=\"([^\"]*)\">|</text:span>|<text:a[ >][^>]*>|</text:a>|"
+                               "</text:p>|<[^>]*>|[^<]+");
+        std::vector<std::string> spans;
+        for (auto it = std::sregex_iterator(content.begin(), content.end(), token); it != std::sregex_iterator(); ++it) {
+            const std::string t = it->str();
+            if (t.rfind("<text:span ", 0) == 0) {
+                spans.push_back(styles[(*it)[1].str()]);
+            } else if (t == "</text:span>") {
+                if (!spans.empty()) spans.pop_back();
+            } else if (t.rfind("<text:a", 0) == 0 || t == "</text:a>") {
+                closeLook();
+                out += t[1] == '/' ? "}" : "{";
+            } else if (t == "</text:p>") {
+                closeLook();
+                out += "|";
+            } else if (t[0] != '<') {
+                std::string look;
+                for (const std::string& s : spans)
+                    if (!s.empty()) look = s;
+                text(look, t);
+            }
+        }
+    }
+    return out;
+}
+
+// Projects made by the program before the Word and OpenDocument readers
+// gave paired inline codes (tests/data/older-projects, README there): each
+// run's look is one number that names the look in its paragraph. Exported
+// today, each colour and highlight stands around its own words, as that
+// program wrote them, the link around its own.
+TEST(WriteBack, AnOlderProjectsLooksStayOnTheirWords) {
+    const std::string spanish =
+        "El coche [red:rojo] y la casa [yellow:vieja] es cercana la {estaci\xC3\xB3n principal}.|"
+        "Compramos un paraguas [yellow:amarillo] y un libro [blue:nuevo] ayer.|";
+    const std::string german =
+        "Das [red:rote] Auto und das [yellow:alte] Haus nah der {haupts\xC3\xA4" "chliche Bahnhof} ist.|"
+        "Wir kauften einen [yellow:gelben] Regenschirm und ein [blue:neues] Buch gestern.|";
+    struct Case {
+        const char* project;
+        FileFormat format;
+        const std::string& expected;
+    } const cases[] = {
+        {"reordered-es-docx.mdf", FileFormat::Docx, spanish},
+        {"reordered-es-odt.mdf", FileFormat::Odt, spanish},
+        {"reordered-de-docx.mdf", FileFormat::Docx, german},
+        {"reordered-de-odt.mdf", FileFormat::Odt, german},
+    };
+    const std::filesystem::path folder =
+        std::filesystem::path(QZ_SOURCE_DIR) / "platform/convert/tests/data/older-projects";
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.project);
+        Document doc;
+        ASSERT_EQ(mdfconv::ReadMdf(qztest::ScratchDir::Read((folder / c.project).string()), doc), MDF_OK);
+        std::string out;
+        mdfconv::WriteBackReport report;
+        ASSERT_EQ(mdfconv::WriteDocument(c.format, doc, out, report), MDF_OK);
+        EXPECT_EQ(WordsAndLooks(out, c.format), c.expected);
+        // The original, read as the project keeps it, has its looks too.
+        EXPECT_NE(WordsAndLooks(doc.package, c.format).find("[yellow:"), std::string::npos);
+    }
 }
 
 }  // namespace
