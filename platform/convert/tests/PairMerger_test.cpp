@@ -361,3 +361,57 @@ TEST(PairMerger, RandomReorderingsKeepEveryPairSound) {
 }
 
 }  // namespace
+
+namespace {
+
+// A project made before the readers gave pairs numbered a run's look by a
+// key of its paragraph (here as a Word file did: the first run of the look,
+// from 1; the paragraph's own look 0, or in the oldest its first run's
+// number). Its numbers name the pairs again; a translation that names pairs
+// stays as it is.
+TEST(PairMerger, OlderLookNumbersNamePairsAgain) {
+    auto run = [](const char* text, int look, const char* link = "") {
+        mdfconv::Run r;
+        r.text = text;
+        r.format.look = look;
+        r.format.link = link;
+        return r;
+    };
+    const char* station = "https://example.com/station";
+    // "The [red] car at {station}": runs The / red / car at / station; the
+    // red run is look pair 1, the link pair 2.
+    Paragraph original;
+    original.pairs = {{0, PairKind::Look}, {0, PairKind::Link}};
+    original.runs = {run("The ", 0), run("red", 1), run(" car at ", 0), run("station", 2, station)};
+    const mdfconv::OlderLooks older{{1, -1}, {-1, 1, mdfconv::kNoOlderNumber, mdfconv::kNoOlderNumber}};
+    struct Case {
+        const char* what;
+        std::vector<mdfconv::Run> translation;
+        std::vector<int> looks;  // after
+    } const cases[] = {
+        {"pairs, as today",
+         {run("El coche ", 0), run("rojo", 1), run(" en la ", 0), run("estaci\xF3n", 2, station)},
+         {0, 1, 0, 2}},
+        {"older: the own look 0, a linked word of it too",
+         {run("El coche ", 0), run("rojo", 2), run(" en la ", 0), run("estaci\xF3n", 0, station)},
+         {0, 1, 0, 2}},
+        {"older: the own look numbered too",
+         {run("El coche ", 1), run("rojo", 2), run(" en la ", 1), run("estaci\xF3n", 1, station)},
+         {0, 1, 0, 2}},
+        {"older: the look moved before the link",
+         {run("En la ", 0), run("estaci\xF3n", 0, station), run(" el coche ", 0), run("rojo", 2)},
+         {0, 2, 0, 1}},
+        {"a number no older project gave is a pair",
+         {run("El coche ", 0), run("rojo", 1), run(" en la estaci\xF3n", 3)},
+         {0, 1, 3}},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.what);
+        std::vector<int> looks;
+        for (const mdfconv::Run& r : mdfconv::PairsOfOlderLooks(original, older, c.translation))
+            looks.push_back(r.format.look);
+        EXPECT_EQ(looks, c.looks);
+    }
+}
+
+}  // namespace
