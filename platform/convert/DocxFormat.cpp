@@ -1686,10 +1686,17 @@ private:
         std::vector<const xmlNode*> runs;  // runs of text, in order
 
         std::set<int> leading;  // items before any text
+        std::set<const xmlNode*> leadingMarkers;  // range marks before any text
         int texts = 0, preserved = 0;  // text elements, and those keeping their blanks
+
+        // The blank between a note's number and its text, which the reader
+        // leaves out of the text (a tab, spaces), and the run it began in.
+        std::string separator;
+        xmlNode* separatorRun = nullptr;
 
         void Text(const xmlNode* run, const xmlNode* child, const xmlNode*) override {
             sawText = true;
+            if (afterNoteNumber) Separator(run, child);
             if (IsElement(child, kW, "t")) {
                 const std::string space = Attribute(child, kXmlNamespace, "space");
                 if (space == "preserve") ++preserved;
@@ -1698,6 +1705,7 @@ private:
             if (runs.empty() || runs.back() != run) runs.push_back(run);
         }
         void RunItem(int number, const xmlNode* run, const xmlNode* child, const xmlNode*) override {
+            if (IsElement(child, kW, "footnoteRef") || IsElement(child, kW, "endnoteRef")) afterNoteNumber = true;
             Item& item = items[number];
             item.run = const_cast<xmlNode*>(run);
             item.child = const_cast<xmlNode*>(child);
@@ -1709,12 +1717,47 @@ private:
             if (!sawText) leading.insert(number);
         }
         void Marker(const xmlNode* node) override {
-            if (!IsElement(node, kW, "proofErr")) markers.push_back(const_cast<xmlNode*>(node));
+            if (IsElement(node, kW, "proofErr")) return;
+            markers.push_back(const_cast<xmlNode*>(node));
+            if (!sawText) leadingMarkers.insert(node);
         }
 
     private:
+        // Takes what the reader leaves out after a note's number: spaces
+        // up to the text, or one tab.
+        void Separator(const xmlNode* run, const xmlNode* child) {
+            const size_t before = separator.size();
+            if (IsElement(child, kW, "tab")) {
+                separator += '\t';
+                afterNoteNumber = false;
+            } else if (IsElement(child, kW, "t")) {
+                const std::string text = TextOf(child);
+                const size_t first = text.find_first_not_of(' ');
+                separator += text.substr(0, first);
+                if (first != std::string::npos) afterNoteNumber = false;
+            }
+            if (separator.size() > before && !separatorRun) separatorRun = const_cast<xmlNode*>(run);
+        }
+
         bool sawText = false;
+        bool afterNoteNumber = false;
     };
+
+    // Whether a run holds nothing but its properties.
+    static bool EmptyRun(const xmlNode* run) {
+        for (const xmlNode* c = run->children; c; c = c->next)
+            if (c->type == XML_ELEMENT_NODE && !IsElement(c, kW, "rPr")) return false;
+        return true;
+    }
+
+    // Whether a run holds nothing but blanks (and its properties).
+    static bool HoldsBlanksOnly(const xmlNode* run) {
+        for (const xmlNode* c = run->children; c; c = c->next) {
+            if (c->type != XML_ELEMENT_NODE || IsElement(c, kW, "rPr") || IsElement(c, kW, "tab")) continue;
+            if (!IsElement(c, kW, "t") || TextOf(c).find_first_not_of(' ') != std::string::npos) return false;
+        }
+        return true;
+    }
 
     // A place written: its paragraph, what goes there, the fields left open
     // before it, and what it held.
@@ -1749,6 +1792,18 @@ private:
             formats.emplace_back(f, rPr);
         }
 
+        // A run that holds nothing, just before a kept element, stays before
+        // it (freed with the old content only at the end).
+        std::map<int, std::vector<const xmlNode*>> emptyRunsBefore;
+        for (const xmlNode* c = p->children; c; c = c->next) {
+            if (!IsElement(c, kW, "r") || !EmptyRun(c)) continue;
+            const xmlNode* next = c->next;
+            while (next && next->type != XML_ELEMENT_NODE) next = next->next;
+            for (const auto& [number, item] : original.items) {
+                if (next && (item.run == next || (!item.nodes.empty() && item.nodes.front() == next)))
+                    emptyRunsBefore[number].push_back(c);
+            }
+        }
         // Take out what stays: the paragraph's properties, the kept
         // elements and the range marks; the rest of the old content goes.
         for (auto& [number, item] : original.items) {
@@ -1804,14 +1859,24 @@ private:
             held.nodes.erase(std::remove(held.nodes.begin(), held.nodes.end(), node), held.nodes.end());
             xmlAddChild(parent, node);
         };
+        // Range marks before the text stay there (an empty bookmark before a
+        // heading, a range of the paragraph before ending); the others start
+        // before the text and end after it.
+        auto atStart = [&original](const xmlNode* m) {
+            return IsDocxStartMarker(m) || original.leadingMarkers.count(m) != 0;
+        };
         for (xmlNode* m : original.markers)
-            if (IsDocxStartMarker(m)) place(p, m);
+            if (atStart(m)) place(p, m);
 
         std::set<int> used;
         auto putItem = [&](int number, xmlNode* parent) {
             auto it = original.items.find(number);
             if (it == original.items.end() || !used.insert(number).second) return;
             const Collect::Item& item = it->second;
+            if (const auto empty = emptyRunsBefore.find(number); empty != emptyRunsBefore.end()) {
+                for (const xmlNode* run : empty->second)
+                    xmlAddChild(parent, CopyFor(run, p));
+            }
             if (item.child) {
                 xmlNode* run = NewElement("r");
                 xmlAddChild(parent, run);
@@ -1834,6 +1899,13 @@ private:
         }
         for (int number : original.leading)
             if (!inText.count(number)) putItem(number, p);
+        // The blank after a note's number stays: in a run of its own where
+        // it had one, else before the first text.
+        std::string separator = original.separator;
+        if (!separator.empty() && HoldsBlanksOnly(original.separatorRun)) {
+            xmlAddChild(p, CopyFor(original.separatorRun, p));
+            separator.clear();
+        }
 
         // The merger's events: a link pair opens its element, a look pair
         // gives the runs inside it their original run's properties, text
@@ -1916,7 +1988,8 @@ private:
                 if (xmlNode* rPr = PropertiesFor(wanted, formats, runProps, pairs.looks)) xmlAddChild(lastRun, rPr);
                 lastFormat = wanted;
             }
-            pending += text;
+            pending += separator + text;
+            separator.clear();
             lastText = openLinks.empty() ? lastRun : openLinks.front();
         }
         flush();
@@ -1929,7 +2002,7 @@ private:
         // Ends of ranges after the text, before the marks that follow it
         // (a comment's range ends before its mark).
         for (xmlNode* m : original.markers) {
-            if (IsDocxStartMarker(m)) continue;
+            if (atStart(m)) continue;
             place(p, m);
             if (lastText) {
                 xmlUnlinkNode(m);
@@ -2148,6 +2221,9 @@ private:
                 xmlNode* copy = nullptr;
                 if (xmlDOMWrapCloneNode(nullptr, m_tree, from[i], &copy, m_tree, to[i]->parent, 1, 0) != 0 || !copy)
                     continue;
+                // Written as the text box's paragraph is ("<w:rPr></w:rPr>"
+                // stays so).
+                m_edit->KeepEndTags(from[i], copy);
                 xmlReplaceNode(to[i], copy);
                 m_trash.push_back(to[i]);
                 Unbind(copy, *m_edit);

@@ -61,13 +61,8 @@ inline constexpr KnownFailure kKnownFailures[] = {
     // Word files: a paragraph the translation changed is written anew.
     {"engine/tests/data/characters/characters-pandoc.docx", kTranslated,
      "runs of one look that follow each other are written as one"},
-    {"engine/tests/data/office/thesis-lo.docx", kTranslated,
-     "a range mark before the text (an empty bookmark) is written after it"},
-    {"engine/tests/data/office/letter-lo.docx", kTranslated, "a run holding no text is not written again"},
     {"engine/tests/data/structure/sample-pandoc.docx", kTranslated,
      "runs of one look that follow each other are written as one"},
-    {"engine/tests/data/structure/sample-lo.docx", kTranslated, "the tab after a note's number goes"},
-    {"written:structured.docx", kTranslated, "the blank after a note's number takes the note's text"},
     // OpenDocument files: a paragraph the translation changed is written anew.
     {"engine/tests/data/layout/changes-lo.odt", kTranslated,
      "the record of tracked changes goes from a part written into"},

@@ -466,6 +466,68 @@ std::string WordLikeDocument() {
                 {"word/settings.xml", "<w:settings " + kNs + "/>"}});
 }
 
+// What the translation does not change of a paragraph written anew stays
+// as the author wrote it: a range mark before the text, a run that holds
+// nothing before a kept element, and the blank or tab between a note's
+// number and its text, in a run of its own or the text's.
+TEST(DocxWriteBack, WhatTheTranslationLeavesStaysAsWritten) {
+    const std::string placeholder =
+        "<w:sdt><w:sdtPr><w:temporary/><w:showingPlcHdr/><w:text/></w:sdtPr><w:sdtContent><w:r><w:t>Name</w:t>"
+        "</w:r></w:sdtContent></w:sdt>";
+    const WriteBackCase cases[] = {
+        {"an empty bookmark before the text stays before it",
+         "<w:p><w:bookmarkStart w:id=\"0\" w:name=\"top\"/><w:bookmarkEnd w:id=\"0\"/><w:r><w:t>Heading</w:t>"
+         "</w:r></w:p>",
+         {"<w:bookmarkStart w:id=\"0\" w:name=\"top\"/><w:bookmarkEnd w:id=\"0\"/><w:r><w:t>HEADING</w:t></w:r>"},
+         {"HEADING</w:t></w:r><w:bookmarkEnd"}},
+        {"a range around the text still ends after it",
+         "<w:p><w:bookmarkStart w:id=\"1\" w:name=\"all\"/><w:r><w:t>Both words</w:t></w:r>"
+         "<w:bookmarkEnd w:id=\"1\"/></w:p>",
+         {"<w:bookmarkStart w:id=\"1\" w:name=\"all\"/><w:r><w:t>BOTH WORDS</w:t></w:r><w:bookmarkEnd w:id=\"1\"/>"},
+         {}},
+        {"a run holding nothing stays before the placeholder after it",
+         "<w:p><w:r><w:t xml:space=\"preserve\">Dear </w:t></w:r><w:r><w:rPr></w:rPr></w:r>" + placeholder +
+             "<w:r><w:t>,</w:t></w:r></w:p>",
+         {"DEAR </w:t></w:r><w:r><w:rPr></w:rPr></w:r><w:sdt>"},
+         {}},
+    };
+    for (const WriteBackCase& c : cases) {
+        SCOPED_TRACE(c.what);
+        const std::string out = RoundTrip(Package(Body(c.body)));
+        const std::string document = Part(out, "word/document.xml");
+        for (const std::string& s : c.present) EXPECT_NE(document.find(s), std::string::npos) << s << "\n" << document;
+        for (const std::string& s : c.absent) EXPECT_EQ(document.find(s), std::string::npos) << s << "\n" << document;
+    }
+
+    struct NoteCase {
+        const char* what;
+        const char* note;     // after the note's number
+        const char* written;  // after it, written back
+    } const notes[] = {
+        {"a tab in the text's run", "<w:r><w:tab/><w:t>The note.</w:t></w:r>", "<w:r><w:tab/><w:t>THE NOTE.</w:t></w:r>"},
+        {"a blank in the text's run", "<w:r><w:t xml:space=\"preserve\"> The note.</w:t></w:r>",
+         "<w:r><w:t xml:space=\"preserve\"> THE NOTE.</w:t></w:r>"},
+        {"a blank in a run of its own",
+         "<w:r><w:t xml:space=\"preserve\"> </w:t></w:r><w:r><w:t>The note.</w:t></w:r>",
+         "<w:r><w:t xml:space=\"preserve\"> </w:t></w:r><w:r><w:t>THE NOTE.</w:t></w:r>"},
+        {"a tab in a run of its own", "<w:r><w:tab/></w:r><w:r><w:t>The note.</w:t></w:r>",
+         "<w:r><w:tab/></w:r><w:r><w:t>THE NOTE.</w:t></w:r>"},
+    };
+    for (const NoteCase& c : notes) {
+        SCOPED_TRACE(c.what);
+        const std::string source = Zip(
+            {{"[Content_Types].xml", "<Types/>"},
+             {"word/document.xml", Body("<w:p><w:r><w:t>Text</w:t></w:r><w:r><w:footnoteReference w:id=\"1\"/></w:r>"
+                                        "</w:p>")},
+             {"word/styles.xml", kStyles},
+             {"word/footnotes.xml", "<w:footnotes " + kNs + "><w:footnote w:id=\"1\"><w:p><w:r><w:footnoteRef/>"
+                                    "</w:r>" + c.note + "</w:p></w:footnote></w:footnotes>"}});
+        const std::string notesPart = Part(RoundTrip(source), "word/footnotes.xml");
+        EXPECT_NE(notesPart.find(std::string("<w:r><w:footnoteRef/></w:r>") + c.written + "</w:p>"), std::string::npos)
+            << notesPart;
+    }
+}
+
 // Tracked changes of table rows, accepted as the text's are: a deleted
 // row is neither read nor written back (a table of deleted rows only goes
 // whole), an inserted row stays without its mark.
@@ -574,7 +636,8 @@ TEST(DocxWordLike, TranslatedIntoTheCopyOfItsFile) {
     EXPECT_NE(footer.find(" PAGE </w:instrText>"), std::string::npos) << footer;
     EXPECT_NE(footer.find(" OF THE LETTER."), std::string::npos) << footer;
     const std::string notes = Part(out, "word/footnotes.xml");
-    EXPECT_NE(notes.find("<w:r><w:footnoteRef/></w:r><w:r><w:t xml:space=\"preserve\">A NOTE."), std::string::npos)
+    // The blank between the note's number and its text stays as written.
+    EXPECT_NE(notes.find("<w:r><w:footnoteRef/></w:r><w:r><w:t xml:space=\"preserve\"> A NOTE."), std::string::npos)
         << notes;
     EXPECT_NE(notes.find("<w:separator/>"), std::string::npos) << notes;
     EXPECT_NE(document.find("<w:vertAlign w:val=\"superscript\"/></w:rPr><w:footnoteReference w:id=\"1\"/>"),

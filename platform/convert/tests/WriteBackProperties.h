@@ -21,6 +21,7 @@
 #include "platform/convert/tests/Skeleton.h"
 #include "platform/os/CharEscape.h"
 
+#include <algorithm>
 #include <cstddef>
 #include <string>
 #include <utility>
@@ -90,6 +91,50 @@ inline long SmallLetters(const Skeleton& s) {
     for (const Stretch& st : s)
         if (st.text)
             for (char32_t u : st.chars) n += u >= U'a' && u <= U'z';
+    return n;
+}
+
+// The small letters of a Word part's text that a write-back writes from
+// other text than its own: a text box's fallback (a copy of the text box
+// it stands for) and the entries of a table of contents (the shown text of
+// its field, which follows the translated headings). The reader gives
+// neither for translation, so they are not among the letters it raised.
+inline long SmallLettersOfCopies(const Skeleton& s) {
+    struct Field {
+        bool contents = false, shown = false;
+    };
+    std::vector<Field> fields;
+    int fallback = 0;
+    bool instruction = false;
+    long n = 0;
+    for (const Stretch& st : s) {
+        if (st.text) {
+            std::string ascii;
+            for (char32_t u : st.chars) ascii += u < 0x80 ? static_cast<char>(u) : '?';
+            const std::size_t first = ascii.find_first_not_of(' ');
+            if (instruction && !fields.empty() && first != std::string::npos && ascii.compare(first, 3, "TOC") == 0)
+                fields.back().contents = true;
+            const bool copy = fallback > 0 || std::any_of(fields.begin(), fields.end(),
+                                                          [](const Field& f) { return f.contents && f.shown; });
+            if (copy)
+                for (char32_t u : st.chars) n += u >= U'a' && u <= U'z';
+            continue;
+        }
+        for (std::size_t at = st.bytes.find('<'); at != std::string::npos; at = st.bytes.find('<', at + 1)) {
+            const std::size_t end = st.bytes.find('>', at);
+            const std::string_view tag(st.bytes.data() + at, (end == std::string::npos ? st.bytes.size() : end + 1) - at);
+            const bool closes = tag.size() > 1 && tag[1] == '/', empty = tag.size() > 1 && tag[tag.size() - 2] == '/';
+            if (tag.rfind("<mc:Fallback", 0) == 0 && !empty) ++fallback;
+            else if (tag.rfind("</mc:Fallback", 0) == 0 && fallback > 0) --fallback;
+            else if (tag.rfind("<w:instrText", 0) == 0) instruction = !empty;
+            else if (tag.rfind("</w:instrText", 0) == 0) instruction = false;
+            else if (!closes && tag.find("w:fldCharType=\"begin\"") != std::string_view::npos) fields.push_back({});
+            else if (!closes && tag.find("w:fldCharType=\"separate\"") != std::string_view::npos && !fields.empty())
+                fields.back().shown = true;
+            else if (!closes && tag.find("w:fldCharType=\"end\"") != std::string_view::npos && !fields.empty())
+                fields.pop_back();
+        }
+    }
     return n;
 }
 
@@ -188,8 +233,13 @@ inline std::string DifferenceOutsideText(mdfconv::FileFormat format, const std::
     } else {
         found = PackageDifference(original, written,
                                   [&](const std::string& name, const std::string& a, const std::string& b) {
-                                      if (IsXmlPart(name, a)) return compare(skeleton::ReadXml(a), skeleton::ReadXml(b), "");
-                                      return a == b ? std::string() : std::string("its bytes changed");
+                                      if (!IsXmlPart(name, a)) return a == b ? std::string() : std::string("its bytes changed");
+                                      const Skeleton x = skeleton::ReadXml(a), y = skeleton::ReadXml(b);
+                                      if (format == mdfconv::FileFormat::Docx) {
+                                          before -= SmallLettersOfCopies(x);
+                                          after -= SmallLettersOfCopies(y);
+                                      }
+                                      return compare(x, y, "");
                                   });
     }
     if (!found.empty()) return found;
