@@ -184,7 +184,9 @@ enum class InlineRole {
     Blank,    // a run of spaces, a tab, a line break: made again from the text
     Wrapper,  // a span, a link, a piece of metadata: its text is read
     Marker,   // a bookmark, a comment's end, an index mark: kept, holds no text
-    Change,   // a tracked change's mark: gone once every change is accepted
+    // A soft page break or a tracked change's mark: holds no text and stands
+    // between two characters, where it is put back.
+    Point,
     Piece,    // anything else (a field, a note, a frame, a comment): kept whole
 };
 
@@ -195,7 +197,7 @@ InlineRole RoleOf(const xmlNode* c) {
         return InlineRole::Wrapper;
     if (IsElement(c, kText, "change") || IsElement(c, kText, "change-start") || IsElement(c, kText, "change-end") ||
         IsElement(c, kText, "soft-page-break"))
-        return InlineRole::Change;
+        return InlineRole::Point;
     static const std::set<std::string, std::less<>> kMarkers = {
         "bookmark", "bookmark-start", "bookmark-end", "reference-mark", "reference-mark-start",
         "reference-mark-end", "toc-mark", "toc-mark-start", "toc-mark-end", "alphabetical-index-mark",
@@ -585,6 +587,9 @@ public:
         }
     }
 
+    // Everything is read: the last paragraph's pieces are all counted.
+    void Done() { EndPieces(); }
+
 private:
     // The elements from `node` on, its siblings after it.
     void Blocks(const xmlNode* node, int depth, Context& context) {
@@ -670,6 +675,7 @@ private:
             p.cell = cell;
             p.note = context.note;
             p.anchor = AnchorOf(e);
+            EndPieces();
             m_piece = 0;
             BeginLooks(e);
             if (f.code) m_doc.MarkCode();
@@ -691,7 +697,8 @@ private:
                 next.cell = context.cell;
                 next.note = context.note;
                 next.anchor = anchor;
-                m_piece = 0;
+                EndPieces();
+            m_piece = 0;
                 BeginLooks(e);
             } else if (!p.anchor.empty() && !anchor.empty()) {
                 p.anchor += "," + anchor.substr(m_part.size());
@@ -710,6 +717,7 @@ private:
         p.cell = context.cell;
         p.note = context.note;
         p.anchor = AnchorOf(e);
+        EndPieces();
         m_piece = 0;
         BeginLooks(e);
         if (IsElement(e, kText, "h")) {
@@ -847,6 +855,8 @@ private:
                 if (pair) m_open.pop_back();
             } else if (role == InlineRole::Wrapper) {
                 Inline(c->children, format, depth + 1);
+            } else if (role == InlineRole::Point) {
+                Point(format);
             } else if (role != InlineRole::Piece) {
                 continue;  // marks that hold no text
             } else if (IsElement(c, kText, "note")) {
@@ -870,6 +880,27 @@ private:
                 Field(c, format, ++m_piece);
             }
         }
+    }
+
+    // A point of the paragraph (a soft page break, a tracked change's mark):
+    // an empty kept element, numbered after the paragraph's pieces once they
+    // are all counted (EndPieces), so that a piece keeps the number it has
+    // whether or not points stand before it.
+    void Point(const Format& format) {
+        if (m_doc.paragraphs.empty() || m_doc.paragraphs.back().anchor.empty()) return;
+        if (m_points > 0 && m_pointsOf != m_doc.paragraphs.size()) EndPieces();
+        m_pointsOf = m_doc.paragraphs.size();
+        m_doc.paragraphs.back().AppendKept(WithPair(format), kPointItem + ++m_points, std::string());
+    }
+
+    // The paragraph being read holds no more pieces: its points take the
+    // numbers after them.
+    void EndPieces() {
+        if (m_points > 0 && m_pointsOf >= 1 && m_pointsOf <= m_doc.paragraphs.size()) {
+            for (Run& r : m_doc.paragraphs[m_pointsOf - 1].runs)
+                if (r.kind == RunKind::Kept && r.item > kPointItem) r.item = r.object = m_piece + (r.item - kPointItem);
+        }
+        m_points = 0;
     }
 
     // A kept element of the paragraph, marked with its piece number when
@@ -1067,6 +1098,11 @@ private:
     std::string m_part = "c";
     int m_numbered = 0;   // the paragraphs of content.xml numbered so far
     int m_piece = 0;      // the kept elements of the paragraph being read
+    // The points of paragraph number m_pointsOf (counted from 1) read so
+    // far, numbered from kPointItem + 1 until EndPieces.
+    static constexpr int kPointItem = 1 << 28;
+    int m_points = 0;
+    size_t m_pointsOf = 0;
     // The pairs of paragraph number m_pairsOf (counted from 1): their
     // elements, and those open around the text being read.
     std::vector<const xmlNode*> m_pairElements;
@@ -1432,8 +1468,8 @@ private:
 // read from: each paragraph element named by an anchor gets the translated
 // text, in the text styles of its own runs, with its kept pieces (fields,
 // notes, pictures, frames, comments) and marks (bookmarks, index marks) put
-// back; everything else in the package stays as it was. The tracked changes
-// are accepted, as the text was read.
+// back; everything else in the package stays as it was, the record of
+// tracked changes too: their marks in a paragraph go back where they stood.
 class OdtPackageWriter {
 public:
     OdtPackageWriter() = default;
@@ -1553,15 +1589,6 @@ public:
             Fill(*job.part, job.nodes, JoinedParagraph(job.place->texts),
                  read != kept.read.end() ? read->second : Paragraph{});
         }
-        // Every tracked change accepted in a part written into, as the text
-        // was read.
-        if (Part& content = m_parts["content.xml"]; content.edit)
-            AcceptChanges(content, const_cast<xmlNode*>(Child(Child(xmlDocGetRootElement(content.xml), kOffice, "body"),
-                                                            kOffice, "text")),
-                          true);
-        if (styles && styles->edit)
-            AcceptChanges(*styles, const_cast<xmlNode*>(Child(stylesRoot, kOffice, "master-styles")), false);
-
         std::map<std::string, std::string> parts;
         for (auto& [name, part] : m_parts) {
             if (!part.edit) continue;
@@ -1618,6 +1645,9 @@ private:
         // a space after it is written as again.
         std::vector<bool> spaceAfter;
         std::vector<std::pair<xmlNode*, size_t>> markers;
+        // Soft page breaks and tracked changes' marks, numbered as kept
+        // elements after the pieces.
+        std::vector<std::pair<xmlNode*, size_t>> points;
         // The format of each piece of its text and the text styles of the
         // spans around it, outermost first.
         std::vector<std::pair<Format, std::vector<std::string>>> formats;
@@ -1652,7 +1682,7 @@ private:
                 break;
             }
             case InlineRole::Marker: original.markers.emplace_back(c, home); break;
-            case InlineRole::Change: break;
+            case InlineRole::Point: original.points.emplace_back(c, home); break;
             case InlineRole::Piece:
                 original.pieces.emplace_back(c, home);
                 original.shown.push_back(IsFieldPiece(c) ? ShownText(c) : std::string());
@@ -1698,6 +1728,7 @@ private:
         // goes (freed at the end, as anchored paragraphs may lie in it).
         for (auto& [n, home] : original.pieces) xmlUnlinkNode(n);
         for (auto& [n, home] : original.markers) xmlUnlinkNode(n);
+        for (auto& [n, home] : original.points) xmlUnlinkNode(n);
         for (xmlNode* p : nodes) {
             while (p->children) {
                 xmlNode* c = p->children;
@@ -1705,7 +1736,11 @@ private:
                 m_trash.push_back(c);
             }
         }
-        std::vector<bool> placed(original.pieces.size(), false);
+        // Pieces first, then points, by their kept element's number.
+        std::vector<bool> placed(original.pieces.size() + original.points.size(), false);
+        auto keptNode = [&](size_t i) {
+            return i < original.pieces.size() ? original.pieces[i] : original.points[i - original.pieces.size()];
+        };
         size_t k = 0;
         int breaksLeft = original.lineBreaks[0];
         auto startMarkers = [&](size_t home) {
@@ -1713,12 +1748,12 @@ private:
                 if (h == home && !IsEndMarker(n)) xmlAddChild(nodes[home], n);
         };
         auto finish = [&](size_t home) {
-            for (size_t i = 0; i < original.pieces.size(); ++i) {
-                // A piece the translation lost is never dropped: it goes at
-                // the end of its paragraph.
-                if (!placed[i] && original.pieces[i].second == home) {
+            for (size_t i = 0; i < placed.size(); ++i) {
+                // A piece or point the translation lost is never dropped: it
+                // goes at the end of its paragraph.
+                if (!placed[i] && keptNode(i).second == home) {
                     placed[i] = true;
-                    xmlAddChild(nodes[home], original.pieces[i].first);
+                    xmlAddChild(nodes[home], keptNode(i).first);
                 }
             }
             for (auto& [n, h] : original.markers)
@@ -1829,14 +1864,17 @@ private:
             }
             const Run& r = *e.run;
             if (r.kind != RunKind::Text) {
-                if (r.item > 0 && static_cast<size_t>(r.item) <= original.pieces.size() && !placed[r.item - 1]) {
-                    placed[r.item - 1] = true;
-                    xmlAddChild(current(), original.pieces[r.item - 1].first);
+                const size_t i = static_cast<size_t>(r.item) - 1;
+                if (r.item > 0 && i < placed.size() && !placed[i]) {
+                    placed[i] = true;
+                    xmlAddChild(current(), keptNode(i).first);
                     // As the reader takes it: a field ends as its text
-                    // does; a comment or a drawing holds no text here.
+                    // does; a comment, a drawing or a point holds no text
+                    // here.
+                    if (i >= original.pieces.size()) continue;
                     if (r.kind != RunKind::Kept) space = false;
                     else if (!r.text.empty()) space = r.text.back() == ' ';
-                    space = space || original.spaceAfter[r.item - 1];
+                    space = space || original.spaceAfter[i];
                 }
                 continue;
             }
@@ -2092,27 +2130,6 @@ private:
         return name;
     }
 
-    // Every tracked change accepted: the record of the changes and their
-    // marks go; the text in place is the accepted one.
-    void AcceptChanges(Part& part, xmlNode* root, bool records) {
-        if (!root) return;
-        std::vector<xmlNode*> gone;
-        WalkBelow(root, [&](const xmlNode* c) {
-            if ((records && IsElement(c, kText, "tracked-changes")) ||
-                (c->type == XML_ELEMENT_NODE && RoleOf(c) == InlineRole::Change &&
-                 !IsElement(c, kText, "soft-page-break"))) {
-                gone.push_back(const_cast<xmlNode*>(c));
-                return false;
-            }
-            return c->type == XML_ELEMENT_NODE;
-        });
-        for (xmlNode* n : gone) {
-            part.Edit().Removed(n);
-            xmlUnlinkNode(n);
-            m_trash.push_back(n);
-        }
-    }
-
     std::map<std::string, Part> m_parts;  // by name: content.xml, styles.xml, a chart's content.xml
     std::vector<xmlNode*> m_trash;
     MergeReport m_merged;  // what the merger changed, over every place written
@@ -2214,6 +2231,7 @@ int32_t ReadOdtPackage(const PartSource& zip, Document& doc, OdtKept* keep) {
         walker.UseStyles(styles);
     }
     walker.Notes();
+    walker.Done();
     if (walker.TrackedChanges()) doc.simplified |= kSimplifiedChanges;
 
     if (zip.Has("meta.xml")) {

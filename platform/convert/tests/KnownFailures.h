@@ -64,9 +64,6 @@ inline constexpr KnownFailure kKnownFailures[] = {
     {"engine/tests/data/structure/sample-pandoc.docx", kTranslated,
      "runs of one look that follow each other are written as one"},
     // OpenDocument files: a paragraph the translation changed is written anew.
-    {"engine/tests/data/layout/changes-lo.odt", kTranslated,
-     "the record of tracked changes goes from a part written into"},
-    {"engine/tests/data/structure/sample-lo.odt", kTranslated, "a soft page break in a paragraph written anew goes"},
     {"project:engine/tests/data/layout/layout-lo.odt", kTranslated,
      "a translated run matches none of the text styles it had: one is made anew"},
     {"project:engine/tests/data/office/letter-lo.odt", kTranslated,

@@ -224,14 +224,37 @@ TEST(OdtWriteBack, ParagraphsTakeTheirTranslation) {
          "</text:span> here</text:p></text:list-item></text:list>",
          Capitals,
          {"<text:p>ONE</text:p>", "<text:p>TWO <text:span text:style-name=\"T1\">RED</text:span> HERE</text:p>"}},
-        {"tracked changes accepted: marks and records gone",
+        {"tracked changes: the record stays, each mark where it stood",
          "<text:tracked-changes><text:changed-region text:id=\"c1\"><text:deletion><text:p>gone</text:p>"
          "</text:deletion></text:changed-region></text:tracked-changes><text:p>keep<text:change "
          "text:change-id=\"c1\"/> <text:change-start text:change-id=\"c2\"/>new<text:change-end "
          "text:change-id=\"c2\"/></text:p><text:p text:style-name=\"Empty\"><text:change text:change-id=\"c3\"/>"
          "</text:p>",
          Capitals,
-         {"<text:p>KEEP NEW</text:p>", "<text:p text:style-name=\"Empty\"/>"}},
+         {"<text:p>gone</text:p>",
+          "<text:p>KEEP<text:change text:change-id=\"c1\"/> <text:change-start text:change-id=\"c2\"/>NEW"
+          "<text:change-end text:change-id=\"c2\"/></text:p>",
+          "<text:p text:style-name=\"Empty\"><text:change text:change-id=\"c3\"/></text:p>"}},
+        {"soft page breaks stand where they stood, in their span, a field before them kept in its place",
+         "<text:p><text:soft-page-break/>Page <text:page-number>2</text:page-number> of<text:soft-page-break/> "
+         "the <text:span text:style-name=\"T1\">red<text:soft-page-break/> book</text:span></text:p>",
+         Capitals,
+         {"<text:p><text:soft-page-break/>PAGE <text:page-number>2</text:page-number> OF<text:soft-page-break/> "
+          "THE <text:span text:style-name=\"T1\">RED<text:soft-page-break/> BOOK</text:span></text:p>"}},
+        {"the translation moves a soft page break with its word, or loses it: it stays at the end",
+         "<text:p>One<text:soft-page-break/> two <text:change text:change-id=\"c1\"/>three</text:p>",
+         [](Paragraph& p) {
+             // "three two one", the page break after "one"; the change's
+             // mark lost
+             std::vector<TextRun> runs;
+             TextRun text;
+             text.text = "three two one";
+             runs.push_back(text);
+             for (const TextRun& r : p.runs)
+                 if (r.kind == RunKind::Kept && runs.size() == 1) runs.push_back(r);
+             p.runs = runs;
+         },
+         {"<text:p>three two one<text:soft-page-break/><text:change text:change-id=\"c1\"/></text:p>"}},
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.what);

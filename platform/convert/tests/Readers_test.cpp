@@ -359,7 +359,7 @@ TEST(OdtReader, EveryPieceOfText) {
          odt("", "<text:p>Sales<draw:frame><draw:object xlink:href=\"./Object 1\" "
                  "xmlns:xlink=\"http://www.w3.org/1999/xlink\"/></draw:frame><draw:line/></text:p>"),
          MDF_OK, "name=\nP:[]Sales[]{kept 1}[]{kept 2}\n"},
-        {"tracked changes: inserted text read, deleted text not",
+        {"tracked changes: inserted text read, deleted text not; the marks kept elements",
          odt("", "<text:tracked-changes><text:changed-region text:id=\"c1\"><text:deletion>"
                  "<office:change-info><dc:creator>A</dc:creator></office:change-info><text:p>gone</text:p>"
                  "</text:deletion></text:changed-region><text:changed-region text:id=\"c2\"><text:insertion>"
@@ -367,7 +367,11 @@ TEST(OdtReader, EveryPieceOfText) {
                  "</text:changed-region></text:tracked-changes>"
                  "<text:p>Keep <text:change text:change-id=\"c1\"/><text:change-start text:change-id=\"c2\"/>new"
                  "<text:change-end text:change-id=\"c2\"/> text</text:p>"),
-         MDF_OK, "name=\nP:[]Keep new text\nsimplified=512\n"},
+         MDF_OK, "name=\nP:[]Keep []{kept 1}[]{kept 2}[]new[]{kept 3}[] text\nsimplified=512\n"},
+        {"soft page breaks: kept elements numbered after the paragraph's other pieces",
+         odt("", "<text:p><text:soft-page-break/>Sales<draw:frame><draw:object xlink:href=\"./Object 1\" "
+                 "xmlns:xlink=\"http://www.w3.org/1999/xlink\"/></draw:frame> up<text:soft-page-break/></text:p>"),
+         MDF_OK, "name=\nP:[]{kept 2}[]Sales[]{kept 1}[] up[]{kept 3}\n"},
     };
     CheckReads(FileFormat::Odt, std::begin(cases), std::end(cases));
 }
