@@ -931,21 +931,14 @@ private:
     }
 
     // A field (a page number, a date, a placeholder of a template, ...):
-    // the text it shows is kept as it is, one piece of code that is not
-    // translated.
-    // Its text is code, which the translation keeps as written and where it
-    // stands in the sentence; written back, the field goes where its text
-    // is. A field that shows nothing is a kept piece.
+    // the text it shows is kept as it is, not translated. In a paragraph
+    // written back into, the field is a kept element showing its text,
+    // which the translation places and the writer puts back whole; else its
+    // text is code.
     void Field(const xmlNode* field, const Format& format, int piece) {
         const std::string shown = ShownText(field);
-        if (shown.empty()) {
-            Kept(format, piece, shown);
-            return;
-        }
-        Format f = format;
-        f.code = true;
-        Add(f, shown);
-        m_space = shown.back() == ' ';
+        Kept(format, piece, shown);
+        if (!shown.empty()) m_space = shown.back() == ' ';
     }
 
     // A frame that holds a picture: the picture, kept.

@@ -63,11 +63,6 @@ inline constexpr KnownFailure kKnownFailures[] = {
      "runs of one look that follow each other are written as one"},
     {"engine/tests/data/structure/sample-pandoc.docx", kTranslated,
      "runs of one look that follow each other are written as one"},
-    // OpenDocument files: a paragraph the translation changed is written anew.
-    {"project:engine/tests/data/layout/layout-lo.odt", kTranslated,
-     "a translated run matches none of the text styles it had: one is made anew"},
-    {"project:engine/tests/data/office/letter-lo.odt", kTranslated,
-     "a translated run matches none of the text styles it had: one is made anew"},
 };
 
 inline bool KnownToFail(std::string_view file, Property property) {

@@ -155,6 +155,20 @@ TEST(OdtWriteBack, ParagraphsTakeTheirTranslation) {
          Capitals,
          {"<text:p text:style-name=\"Standard\">SEND <text:span text:style-name=\"T1\">THIS</text:span> TO "
           "<text:placeholder text:placeholder-type=\"text\">&lt;name&gt;</text:placeholder> NOW</text:p>"}},
+        {"a field's text as code, as a project made before fields were kept elements holds it: the field there",
+         "<text:p text:style-name=\"Standard\">Send <text:span text:style-name=\"T1\">this</text:span> to "
+         "<text:placeholder text:placeholder-type=\"text\">&lt;name&gt;</text:placeholder> now</text:p>",
+         [](Paragraph& p) {
+             Capitals(p);
+             for (TextRun& r : p.runs) {
+                 if (r.kind != RunKind::Kept) continue;
+                 r.kind = RunKind::Text;
+                 r.item = r.object = 0;
+                 r.format.code = true;
+             }
+         },
+         {"<text:p text:style-name=\"Standard\">SEND <text:span text:style-name=\"T1\">THIS</text:span> TO "
+          "<text:placeholder text:placeholder-type=\"text\">&lt;name&gt;</text:placeholder> NOW</text:p>"}},
         {"fields side by side are one run of code; a field in a span stays in it",
          "<text:p>At <text:placeholder>&lt;code&gt;</text:placeholder><text:placeholder>&lt;city&gt;"
          "</text:placeholder> on <text:span text:style-name=\"T1\">page <text:page-number>2</text:page-number>"
@@ -174,11 +188,11 @@ TEST(OdtWriteBack, ParagraphsTakeTheirTranslation) {
          "<text:note-body><text:p>note</text:p></text:note-body></text:note> b <text:date>1/2/2026</text:date>"
          "</text:p>",
          [](Paragraph& p) {
-             // the date (its text, code) first, then the text, then the
-             // note mark
+             // the date (a kept element showing its text) first, then the
+             // text, then the note mark
              std::vector<TextRun> runs;
              for (const TextRun& r : p.runs)
-                 if (r.format.code) runs.push_back(r);
+                 if (r.kind == RunKind::Kept) runs.push_back(r);
              TextRun text;
              text.text = "x y ";
              runs.push_back(text);

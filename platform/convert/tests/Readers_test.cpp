@@ -320,7 +320,7 @@ TEST(OdtReader, EveryPieceOfText) {
          "P:[]First top\n"
          "P:[]Wide top\n"
          "P:[i]Body\n"
-         "P:[ 18]Page [c 18]3[ 18] of [c 18]9\n"
+         "P:[ 18]Page [ 18]{kept 1}3[ 18] of [ 18]{kept 2}9\n"
          "P:[]Left foot\n"},
         {"comments, text boxes, frames and shapes after the paragraph they are anchored in",
          odt("",
@@ -347,14 +347,15 @@ TEST(OdtReader, EveryPieceOfText) {
          odt("", "<table:table><table:table-row><table:table-cell><text:p>Cell<office:annotation><text:p>Why"
                  "</text:p></office:annotation></text:p></table:table-cell></table:table-row></table:table>"),
          MDF_OK, "name=\nP<t1.1.1>:[]Cell[]{kept 1}\nP<t1.1.1>:[]Why\n"},
-        {"fields show their text as code, kept as written",
+        {"fields are kept elements showing their text, which is not translated",
          odt("", "<text:p>Send it to <text:placeholder text:placeholder-type=\"text\">&lt;Sender's name&gt;"
                  "</text:placeholder> on <text:date text:date-value=\"2026-03-14\">14/03/2026</text:date>, "
                  "see <text:bookmark-ref text:reference-format=\"text\" text:ref-name=\"b\">The garden"
                  "</text:bookmark-ref> and <text:chapter text:display=\"name\" text:outline-level=\"1\">"
                  "Intro</text:chapter>.</text:p>"),
          MDF_OK,
-         "name=\nP:[]Send it to [c]<Sender's name>[] on [c]14/03/2026[], see [c]The garden[] and [c]Intro[].\n"},
+         "name=\nP:[]Send it to []{kept 1}<Sender's name>[] on []{kept 2}14/03/2026[], see []{kept 3}The garden[] and "
+         "[]{kept 4}Intro[].\n"},
         {"a chart and a drawing without text are kept as they are",
          odt("", "<text:p>Sales<draw:frame><draw:object xlink:href=\"./Object 1\" "
                  "xmlns:xlink=\"http://www.w3.org/1999/xlink\"/></draw:frame><draw:line/></text:p>"),
