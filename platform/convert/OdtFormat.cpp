@@ -1917,11 +1917,11 @@ private:
         }
     }
 
-    // Whether text of format `b` shows as text of format `a` does: bold,
-    // italic, underline, raising and code alike.
+    // Whether text of format `b` shows as text of format `a` does as far as
+    // a style made for it could change: bold, italic, underline and raising
+    // alike (a made style gives no face of code).
     static bool SameLook(const Format& a, const Format& b) {
-        return a.bold == b.bold && a.italic == b.italic && a.underline == b.underline && a.baseline == b.baseline &&
-               a.code == b.code;
+        return a.bold == b.bold && a.italic == b.italic && a.underline == b.underline && a.baseline == b.baseline;
     }
 
     // A run of code whose text is, in part or whole, the text fields of
@@ -2063,6 +2063,10 @@ private:
         }
         if (own && chain.empty()) chain = *own;
         if (chain.empty() && !original.formats.empty() && !plain.code && !own) chain = original.formats.front().second;
+        // A style made could change no more than the chain's own text
+        // shows already: the chain as it is.
+        for (const auto& [format, spans] : original.formats)
+            if (spans == chain && SameLook(format, plain)) return chain;
         const std::string base = chain.empty() ? std::string() : chain.back();
         if (!chain.empty()) chain.pop_back();
         const std::string made = MadeStyle(part, base, wanted);

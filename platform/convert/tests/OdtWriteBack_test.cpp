@@ -169,6 +169,23 @@ TEST(OdtWriteBack, ParagraphsTakeTheirTranslation) {
          },
          {"<text:p text:style-name=\"Standard\">SEND <text:span text:style-name=\"T1\">THIS</text:span> TO "
           "<text:placeholder text:placeholder-type=\"text\">&lt;name&gt;</text:placeholder> NOW</text:p>"}},
+        {"a field's text as code that the translation changed: the field kept at the end, its text in no style "
+         "made anew",
+         "<text:p text:style-name=\"Standard\">Send <text:span text:style-name=\"T1\">this</text:span> to "
+         "<text:placeholder text:placeholder-type=\"text\">&lt;name&gt;</text:placeholder> now</text:p>",
+         [](Paragraph& p) {
+             Capitals(p);
+             for (TextRun& r : p.runs) {
+                 if (r.kind != RunKind::Kept) continue;
+                 r.kind = RunKind::Text;
+                 r.item = r.object = 0;
+                 r.format.code = true;
+                 r.text = "<NOMBRE>";
+             }
+         },
+         {"<text:p text:style-name=\"Standard\">SEND <text:span text:style-name=\"T1\">THIS</text:span> TO "
+          "&lt;NOMBRE&gt; NOW<text:placeholder text:placeholder-type=\"text\">&lt;name&gt;</text:placeholder>"
+          "</text:p>"}},
         {"fields side by side are one run of code; a field in a span stays in it",
          "<text:p>At <text:placeholder>&lt;code&gt;</text:placeholder><text:placeholder>&lt;city&gt;"
          "</text:placeholder> on <text:span text:style-name=\"T1\">page <text:page-number>2</text:page-number>"
