@@ -250,16 +250,27 @@ TEST_F(OdtComesBackWholeTest, MessagesSayWhatTheOutputHolds) {
 // A document with tracked changes is translated with every change
 // accepted, and the conversion says so; the saved document holds the
 // accepted text, without the record of the changes or their marks.
-TEST_F(OdtComesBackWholeTest, TrackedChangesAcceptedAndSaid) {
+TEST_F(OdtComesBackWholeTest, TrackedChangesTranslatedAcceptedTheirRecordKept) {
     const std::string source = m_dir / "changes.odt", output = m_dir / "cambios.odt";
     fs::copy_file(std::string(QZ_TEST_DATA_DIR) + "/layout/changes-lo.odt", source);
     EXPECT_EQ(Translate(source, output), kStructChanges);
     EXPECT_EQ(ArchiveProblems(output), "");
     const std::string before = PartOf(source, "content.xml"), after = PartOf(output, "content.xml");
-    ASSERT_NE(before.find("<text:tracked-changes"), std::string::npos);
-    for (const char* gone : {"<text:tracked-changes", "<text:changed-region", "<text:change ", "<text:change-start",
-                             "<text:change-end", "fence", "The new gate", "The garden is small"})
-        EXPECT_EQ(after.find(gone), std::string::npos) << gone;
+    // The record, the deleted sentence in it, as the author left it.
+    const auto record = [](const std::string& xml) {
+        const size_t from = xml.find("<text:tracked-changes"), to = xml.find("</text:tracked-changes>");
+        return from == std::string::npos || to == std::string::npos ? std::string() : xml.substr(from, to - from);
+    };
+    ASSERT_NE(record(before), "");
+    EXPECT_EQ(record(after), record(before));
+    // The marks in the paragraph, in their order; its text translated.
+    size_t at = 0;
+    for (const char* mark : {"<text:change text:change-id=", "<text:change-start text:change-id=",
+                             "<text:change-end text:change-id="}) {
+        at = after.find(mark, at);
+        EXPECT_NE(at, std::string::npos) << mark;
+    }
+    for (const char* gone : {"The new gate", "The garden is small"}) EXPECT_EQ(after.find(gone), std::string::npos) << gone;
     const std::string text = TextOf(output);
     EXPECT_NE(text.find("puerta"), std::string::npos) << "the inserted sentence, translated: " << text;
 }
