@@ -118,6 +118,20 @@ void Capitals(Paragraph& p) {
             for (char& c : r.text) c = static_cast<char>(std::toupper(static_cast<unsigned char>(c)));
 }
 
+// Capitals, each field's text as code, as a project made before fields were
+// kept elements holds it (`text`: the translation of that text; null: as
+// it was).
+void CapitalsFieldsAsCode(Paragraph& p, const char* text) {
+    Capitals(p);
+    for (TextRun& r : p.runs) {
+        if (r.kind != RunKind::Kept) continue;
+        r.kind = RunKind::Text;
+        r.item = r.object = 0;
+        r.format.code = true;
+        if (text) r.text = text;
+    }
+}
+
 std::string WrittenBack(const Document& doc, int unplaced = 0) {
     std::string out;
     mdfconv::WriteBackReport report;
@@ -158,31 +172,14 @@ TEST(OdtWriteBack, ParagraphsTakeTheirTranslation) {
         {"a field's text as code, as a project made before fields were kept elements holds it: the field there",
          "<text:p text:style-name=\"Standard\">Send <text:span text:style-name=\"T1\">this</text:span> to "
          "<text:placeholder text:placeholder-type=\"text\">&lt;name&gt;</text:placeholder> now</text:p>",
-         [](Paragraph& p) {
-             Capitals(p);
-             for (TextRun& r : p.runs) {
-                 if (r.kind != RunKind::Kept) continue;
-                 r.kind = RunKind::Text;
-                 r.item = r.object = 0;
-                 r.format.code = true;
-             }
-         },
+         [](Paragraph& p) { CapitalsFieldsAsCode(p, nullptr); },
          {"<text:p text:style-name=\"Standard\">SEND <text:span text:style-name=\"T1\">THIS</text:span> TO "
           "<text:placeholder text:placeholder-type=\"text\">&lt;name&gt;</text:placeholder> NOW</text:p>"}},
         {"a field's text as code that the translation changed: the field kept at the end, its text in no style "
          "made anew",
          "<text:p text:style-name=\"Standard\">Send <text:span text:style-name=\"T1\">this</text:span> to "
          "<text:placeholder text:placeholder-type=\"text\">&lt;name&gt;</text:placeholder> now</text:p>",
-         [](Paragraph& p) {
-             Capitals(p);
-             for (TextRun& r : p.runs) {
-                 if (r.kind != RunKind::Kept) continue;
-                 r.kind = RunKind::Text;
-                 r.item = r.object = 0;
-                 r.format.code = true;
-                 r.text = "<NOMBRE>";
-             }
-         },
+         [](Paragraph& p) { CapitalsFieldsAsCode(p, "<NOMBRE>"); },
          {"<text:p text:style-name=\"Standard\">SEND <text:span text:style-name=\"T1\">THIS</text:span> TO "
           "&lt;NOMBRE&gt; NOW<text:placeholder text:placeholder-type=\"text\">&lt;name&gt;</text:placeholder>"
           "</text:p>"}},
