@@ -1647,6 +1647,9 @@ private:
         std::vector<int> lineBreaks;            // per paragraph
         // The chains of spans of the first paragraph's text.
         SpanLooks looks;
+        // Whether the original writes a run of spaces after a word wholly as
+        // one element (its first space not as text).
+        bool wholeBlankRuns = false;
     };
 
     void Inventory(const Part& part, xmlNode* node, const Format& format, const std::vector<std::string>& chain,
@@ -1661,6 +1664,12 @@ private:
             case InlineRole::Blank:
                 if (IsElement(c, kText, "line-break")) ++original.lineBreaks[home];
                 else original.formats.emplace_back(format, chain);
+                if (IsElement(c, kText, "s") && c->prev && c->prev->type == XML_TEXT_NODE && c->prev->content &&
+                    *c->prev->content) {
+                    const std::string_view before(reinterpret_cast<const char*>(c->prev->content));
+                    original.wholeBlankRuns =
+                        original.wholeBlankRuns || std::string_view(" \t\n\r").find(before.back()) == std::string_view::npos;
+                }
                 break;
             case InlineRole::Wrapper: {
                 Format f = format;
@@ -1891,7 +1900,8 @@ private:
             while (from < text.size()) {
                 size_t end = text.find('\n', from);
                 if (end == std::string::npos) end = text.size();
-                if (end > from) AddText(container(piece.format), std::string_view(text).substr(from, end - from), space);
+                if (end > from) AddText(container(piece.format), std::string_view(text).substr(from, end - from), space,
+                                      original.wholeBlankRuns);
                 if (end == text.size()) break;
                 from = end + 1;
                 if (breaksLeft == 0 && k + 1 < nodes.size()) {
@@ -1949,7 +1959,8 @@ private:
         if (found.empty()) return false;
         size_t from = 0;
         for (const auto& [at, which] : found) {
-            if (at > from) AddText(container(r.format), std::string_view(r.text).substr(from, at - from), space);
+            if (at > from) AddText(container(r.format), std::string_view(r.text).substr(from, at - from), space,
+                                   original.wholeBlankRuns);
             placed[which] = true;
             // In the spans of the text around it, as it stood.
             Format plain = r.format;
@@ -1958,7 +1969,8 @@ private:
             space = original.shown[which].back() == ' ' || original.spaceAfter[which];
             from = at + original.shown[which].size();
         }
-        if (from < r.text.size()) AddText(container(r.format), std::string_view(r.text).substr(from), space);
+        if (from < r.text.size())
+            AddText(container(r.format), std::string_view(r.text).substr(from), space, original.wholeBlankRuns);
         return true;
     }
 
@@ -1979,22 +1991,36 @@ private:
     }
 
     // Text as the paragraph shows it: a space after a space or at the start
-    // of the paragraph, and a tab, are elements.
+    // of the paragraph, and a tab, are elements; spaces side by side are one
+    // element of their count. With `wholeRuns` (the original wrote them so),
+    // a run of spaces after a word is one element too, its first space in it.
     // `space`: whether the paragraph so far is empty or ends in a space (or
     // what a reader takes as one), kept up to date.
-    static void AddText(xmlNode* parent, std::string_view text, bool& space) {
+    static void AddText(xmlNode* parent, std::string_view text, bool& space, bool wholeRuns) {
         xmlNs* ns = SearchNs(parent, kText);
         std::string utf8;
         auto flush = [&] {
             if (!utf8.empty()) xmlAddChild(parent, xmlNewText(BAD_CAST utf8.c_str()));
             utf8.clear();
         };
+        int spaces = 0;  // to be written as one element
+        auto flushSpaces = [&] {
+            if (spaces == 0) return;
+            flush();
+            xmlNode* element = xmlNewChild(parent, ns, BAD_CAST "s", nullptr);
+            if (spaces > 1) xmlSetNsProp(element, ns, BAD_CAST "c", BAD_CAST std::to_string(spaces).c_str());
+            spaces = 0;
+        };
         for (size_t pos = 0; pos < text.size();) {
             const uint32_t u = NextTextChar(text, pos);
-            if (u == ' ' && space) {
-                flush();
-                xmlNewChild(parent, ns, BAD_CAST "s", nullptr);
-            } else if (u == '\t') {
+            size_t next = pos;
+            if (u == ' ' && (space || (wholeRuns && next < text.size() && NextTextChar(text, next) == ' '))) {
+                ++spaces;
+                space = true;
+                continue;
+            }
+            flushSpaces();
+            if (u == '\t') {
                 flush();
                 xmlNewChild(parent, ns, BAD_CAST "tab", nullptr);
             } else if (u >= 32 || u == ' ') {
@@ -2002,6 +2028,7 @@ private:
             }
             space = u == ' ';
         }
+        flushSpaces();
         flush();
     }
 

@@ -242,6 +242,20 @@ TEST(OdtWriteBack, ParagraphsTakeTheirTranslation) {
          "<text:p>a</text:p>",
          [](Paragraph& p) { p.runs[0].text = " x  y\tz\nw "; },
          {"<text:p><text:s/>x <text:s/>y<text:tab/>z<text:line-break/>w<text:s/></text:p>"}},
+        {"spaces side by side are one element of their count, the first a space where the original has it so",
+         "<text:p>one <text:s text:c=\"2\"/>two</text:p>",
+         [](Paragraph& p) {
+             Capitals(p);
+             p.runs.back().text += "   three";
+         },
+         {"<text:p>ONE <text:s text:c=\"2\"/>TWO <text:s text:c=\"2\"/>three</text:p>"}},
+        {"spaces after a word that the original wrote wholly as one element are written so again",
+         "<text:p>cell<text:s text:c=\"2\"/>text</text:p>",
+         [](Paragraph& p) {
+             Capitals(p);
+             p.runs.back().text += "  end";
+         },
+         {"<text:p>CELL<text:s text:c=\"2\"/>TEXT<text:s text:c=\"2\"/>end</text:p>"}},
         {"the paragraphs of a list item get their lines back",
          "<text:list><text:list-item><text:p>one<text:line-break/>two</text:p><text:p>three</text:p>"
          "</text:list-item></text:list>",
