@@ -63,6 +63,9 @@ inline constexpr KnownFailure kKnownFailures[] = {
      "runs of one look that follow each other are written as one"},
     {"engine/tests/data/structure/sample-pandoc.docx", kTranslated,
      "runs of one look that follow each other are written as one"},
+    // OpenDocument files: a paragraph the translation changed is written anew.
+    {"platform/convert/tests/data/odt/unstyled-span.odt", kTranslated,
+     "a span without a text style is no pair: its element goes, its words join the text around it"},
 };
 
 inline bool KnownToFail(std::string_view file, Property property) {
