@@ -27,10 +27,14 @@ using convtest::Property;
 // The sentence's text with its small letters raised, its codes ("<...>")
 // and the words of an element kept as written (between "<cO1n0001>" and
 // "<cO1n0000>": another language's text, a field's) as they are; adds how
-// many were raised.
-std::string Raised(const std::string& record, std::size_t& raised) {
+// many were raised. A kept element may hold several sentences of its
+// paragraph (a table of contents' entry: its number, its heading's text,
+// its page), so `kept` carries from one sentence to the next and starts
+// anew with each paragraph.
+std::string Raised(const std::string& record, std::size_t& raised, bool& kept) {
     std::string out = record;
-    bool code = false, kept = false;
+    bool code = false;
+    if (out.compare(0, 3, "<pa") == 0) kept = false;
     for (std::size_t i = 0; i < out.size(); ++i) {
         char& c = out[i];
         if (c == '<') {
@@ -67,13 +71,17 @@ protected:
         EXPECT_EQ(error, 0) << "import";
         doc.SetLanguages(LangEnglish, LangSpanish);
         doc.SaveAs(CStringDyn((m_dir / "project.mtp").c_str()));
-        EXPECT_EQ(doc.TakeError(), 0) << "save";
+        const std::uint16_t saved = doc.TakeError();
+        EXPECT_EQ(saved, 0) << "save";
         std::int32_t source = 0, target = 0;
         project.Load(CStringDyn((m_dir / "project.mtp").c_str()), source, target);
         project.ReadData(false);
-        EXPECT_EQ(project.TakeError(), 0) << "load";
+        const std::uint16_t loaded = project.TakeError();
+        EXPECT_EQ(loaded, 0) << "load";
         project.SetLanguages(LangEnglish, LangSpanish);
-        return !::testing::Test::HasFailure();
+        // Only this file's own steps decide: an earlier file's failure must
+        // not keep the files after it from being checked.
+        return error == 0 && saved == 0 && loaded == 0;
     }
 
     // The project's translation as a file of the original's format, in
@@ -103,10 +111,15 @@ TEST_F(ProjectWriteBackTest, EveryDocumentFileComesBackAsItWasOrOnlyItsTextChang
         std::string untranslatedFault = Export(project, file, untranslated);
         // Every sentence translated: its small letters raised.
         std::size_t raised = 0;
+        bool kept = false;
         for (std::int32_t i = 0; i < project.GetCount(); ++i) {
             project.GoTo(i);
             CSentence& s = project.GetCurrent();
-            if (s.IsTranslatable()) s.m_translation = CStringDyn(Raised(Str(s.m_source), raised).c_str());
+            std::size_t letters = 0;
+            const std::string translation = Raised(Str(s.m_source), letters, kept);
+            if (!s.IsTranslatable()) continue;
+            s.m_translation = CStringDyn(translation.c_str());
+            raised += letters;
         }
         std::string translatedFault = Export(project, file, translated);
         if (untranslatedFault.empty()) untranslatedFault = convtest::FirstDifference(file.format, original, untranslated);

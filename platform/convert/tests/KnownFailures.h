@@ -53,9 +53,6 @@ inline constexpr KnownFailure kKnownFailures[] = {
      "control words in a \\u's fallback: markup to the test, the fallback to the library"},
     {"platform/convert/fuzz/inputs/Rtf/write-back-713988f042a2.rtf", kTranslated,
      "text after a \\* goes: an empty group keeps the \\* from naming the word after it"},
-    {"project:platform/convert/fuzz/inputs/Rtf/write-back-2cc80746978e.rtf", kTranslated,
-     "a list level outside its list table (a damaged file): its level text is markup to the test, a paragraph "
-     "to the project, which translates it"},
     {"platform/convert/fuzz/inputs/Rtf/write-back-a8b84d6c179b.rtf", kTranslated,
      "text on both sides of a field that shows nothing is one run, which goes before the field"},
     // Word files: a paragraph the translation changed is written anew.
