@@ -25,6 +25,7 @@
 #include <cstdio>
 #include <filesystem>
 #include <fstream>
+#include <regex>
 #include <sstream>
 #include <string>
 #include <vector>
@@ -211,6 +212,9 @@ TEST_F(RtfComesBackWholeTest, LooksStayAroundTheirOwnWords) {
             looks += r.format.look != doc.paragraphs[0].runs[0].format.look;
         EXPECT_EQ(looks, 2) << out;
         EXPECT_EQ(out.find("{\\b0\\i0"), std::string::npos) << out;
+        // A look whose words the translation moved leaves no empty group
+        // where it stood.
+        EXPECT_FALSE(std::regex_search(out, std::regex(R"(\{(\\[a-z]+-?[0-9]* ?)*\})"))) << out;
     }
 }
 

@@ -2192,6 +2192,8 @@ private:
 
 bool LooksLikeRtf(std::string_view bytes) { return bytes.substr(0, 5) == "{\\rtf"; }
 
+bool IsRtfCharacterWord(std::string_view name) { return IsCharWord(name); }
+
 bool EndsInControlWord(std::string_view bytes) {
     size_t at = bytes.size();
     while (at > 0 && std::isdigit(static_cast<unsigned char>(bytes[at - 1]))) --at;

@@ -187,6 +187,10 @@ inline bool IsRtfEdgeSign(uint32_t c) {
     }
 }
 
+// Whether a control word (its name, without its number) sets character
+// formatting: a group of nothing but such words shows nothing.
+bool IsRtfCharacterWord(std::string_view name);
+
 // Whether RTF bytes end in a control word with no blank after it, so that
 // a letter, digit, blank or "-" after them would be read as part of it.
 bool EndsInControlWord(std::string_view bytes);

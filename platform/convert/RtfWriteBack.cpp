@@ -22,7 +22,9 @@
 #include <algorithm>
 #include <cctype>
 #include <cstdlib>
+#include <iterator>
 #include <map>
+#include <optional>
 #include <set>
 #include <string>
 #include <vector>
@@ -490,6 +492,7 @@ public:
             Runs(t, writer, own->runs, kept);
         }
         CutText(t.text, kept);
+        CutEmptiedGroups(t, cuts, inserts);
         for (const mdfconv::Paragraph* p : after) {
             std::string text = "\\par ";
             for (const Run& r : p->runs) {
@@ -617,6 +620,107 @@ private:
             }
             if (begin < end) m_cuts.push_back(Cut{begin, end});
         }
+    }
+
+    // The groups of the paragraph's text that the translation emptied: a
+    // group that holds nothing but character formatting words, blanks and
+    // text taken out, and into which nothing goes, is cut whole, and so in
+    // turn is the group around it where that is left as empty. A look whose
+    // words the translation moved leaves nothing where it stood; a group
+    // the file had empty holds no text and stays. `cuts` and `inserts`: the
+    // paragraph's first cut and insertion.
+    void CutEmptiedGroups(const RtfParagraphTrace& t, size_t cuts, size_t inserts) {
+        // What the paragraph cuts, as ranges that do not overlap: where
+        // each begins, where it ends.
+        std::map<size_t, size_t> cut;
+        auto add = [&cut](size_t begin, size_t end) {
+            auto at = cut.upper_bound(begin);
+            if (at != cut.begin() && std::prev(at)->second >= begin) {
+                --at;
+                begin = at->first;
+                end = std::max(end, at->second);
+                at = cut.erase(at);
+            }
+            while (at != cut.end() && at->first <= end) {
+                end = std::max(end, at->second);
+                at = cut.erase(at);
+            }
+            cut.emplace(begin, end);
+        };
+        for (size_t i = cuts; i < m_cuts.size(); ++i) add(m_cuts[i].begin, m_cuts[i].end);
+        // The end of the cut holding byte `at`, 0 for none.
+        auto cutEnd = [&cut](size_t at) -> size_t {
+            auto next = cut.upper_bound(at);
+            if (next == cut.begin()) return 0;
+            --next;
+            return at < next->second ? next->second : 0;
+        };
+        auto cutBegin = [&cut](size_t at) -> size_t {
+            auto next = cut.upper_bound(at);
+            --next;
+            return next->first;
+        };
+        for (const RtfPiece& piece : t.pieces) {
+            for (size_t at = piece.Begin(); cutEnd(at) != 0;) {
+                const std::optional<Cut> group = EmptiedGroup(t, at, cutEnd, cutBegin, inserts);
+                if (!group) break;
+                m_cuts.push_back(*group);
+                add(group->begin, group->end);
+                at = group->begin;
+            }
+        }
+    }
+
+    // The group around the cut byte `at` where it holds nothing but cut
+    // bytes, character formatting words and blanks, nothing goes into it
+    // and the paragraph does not end in it: [its "{", past its "}").
+    template <typename CutEnd, typename CutBegin>
+    std::optional<Cut> EmptiedGroup(const RtfParagraphTrace& t, size_t at, const CutEnd& cutEnd,
+                                    const CutBegin& cutBegin, size_t inserts) const {
+        const size_t n = m_file.size();
+        // Back to the "{" over words and cut bytes; the words are read
+        // forward below.
+        size_t open = at;
+        for (;;) {
+            if (open == 0) return std::nullopt;
+            if (cutEnd(open - 1) != 0) {
+                open = cutBegin(open - 1);
+                continue;
+            }
+            const char c = m_file[open - 1];
+            if (c == '{') {
+                --open;
+                break;
+            }
+            if (!std::isalnum(static_cast<unsigned char>(c)) && c != '-' && c != '\\' && !IsPassedOver(c))
+                return std::nullopt;
+            --open;
+        }
+        size_t slashes = 0;
+        while (open > slashes && m_file[open - 1 - slashes] == '\\') ++slashes;
+        if (slashes % 2 == 1) return std::nullopt;
+        size_t i = open + 1;
+        while (i < n && m_file[i] != '}') {
+            if (const size_t end = cutEnd(i)) {
+                i = end;
+            } else if (IsPassedOver(m_file[i])) {
+                ++i;
+            } else if (m_file[i] == '\\') {
+                size_t end = i + 1;
+                while (end < n && std::isalpha(static_cast<unsigned char>(m_file[end]))) ++end;
+                const std::string_view name = m_file.substr(i + 1, end - i - 1);
+                if (name != "plain" && !IsRtfCharacterWord(name)) return std::nullopt;
+                if (end < n && m_file[end] == '-') ++end;
+                while (end < n && std::isdigit(static_cast<unsigned char>(m_file[end]))) ++end;
+                i = end;
+            } else {
+                return std::nullopt;
+            }
+        }
+        if (i >= n || (t.end > open && t.end <= i)) return std::nullopt;
+        for (size_t k = inserts; k < m_inserts.size(); ++k)
+            if (m_inserts[k].at > open && m_inserts[k].at <= i) return std::nullopt;
+        return Cut{open, i + 1};
     }
 
     // The runs of a paragraph at their places: text after the element the

@@ -1,6 +1,8 @@
 #pragma once
 // An RTF file without its text, for the tests that check that a write-back
 // changed nothing but the text.
+#include "platform/convert/RtfTrace.h"
+
 #include <algorithm>
 #include <cctype>
 #include <cstdlib>
@@ -143,14 +145,29 @@ inline std::string RtfWithoutText(const std::string& rtf) {
         if (!text && c != '\r' && c != '\n') out += c;
         ++i;
     }
-    // An empty group says nothing either ("{{}}" empties in turn).
-    for (size_t at = out.find("{}"); at != std::string::npos; at = out.find("{}", at)) {
-        if (at > 0 && out[at - 1] == '\\') {
-            ++at;  // an escaped brace
-            continue;
+    // An empty group says nothing either, nor does one of character
+    // formatting words alone, whose text a translation took elsewhere
+    // ("{{\\b}}" empties in turn).
+    for (bool erased = true; erased;) {
+        erased = false;
+        size_t at = 0;
+        while ((at = out.find('{', at)) != std::string::npos) {
+            size_t end = at + 1;
+            while (end + 1 < out.size() && out[end] == '\\' && std::isalpha(static_cast<unsigned char>(out[end + 1]))) {
+                size_t letters = end + 1;
+                while (letters < out.size() && std::isalpha(static_cast<unsigned char>(out[letters]))) ++letters;
+                if (!mdfconv::IsRtfCharacterWord(std::string_view(out).substr(end + 1, letters - end - 1))) break;
+                if (letters < out.size() && out[letters] == '-') ++letters;
+                while (letters < out.size() && std::isdigit(static_cast<unsigned char>(out[letters]))) ++letters;
+                end = letters;
+            }
+            if ((at > 0 && out[at - 1] == '\\') || end >= out.size() || out[end] != '}') {
+                ++at;  // an escaped brace, or a group that says something
+                continue;
+            }
+            out.erase(at, end + 1 - at);
+            erased = true;
         }
-        out.erase(at, 2);
-        at = at > 0 ? at - 1 : 0;
     }
     return out;
 }

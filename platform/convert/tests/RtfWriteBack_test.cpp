@@ -516,10 +516,11 @@ TEST(RtfWriteBack, EachLookAroundItsOwnWords) {
         {"blanks given to the words' own look",
          {{plain, "El coche"}, {red, " rojo "}, {plain, "es"}, {lit, " muy "}, {plain, "r\xE1pido."}},
          "\\fs24 El coche {\\cf1 rojo} es {\\highlight7 muy} r\\'e1pido.\\par}"},
-        // The text before the highlighted word's place is left empty.
+        // The red word's group, whose word went after the highlighted
+        // one, goes with it: nothing empty is left where it stood.
         {"a look before the text that stood before it",
          {{lit, "Sehr"}, {plain, " schnell ist das "}, {red, "rote"}, {plain, " Auto."}},
-         "\\fs24 {\\cf1 }{\\highlight7 Sehr} schnell ist das {\\cf1 rote} Auto.\\par}"},
+         "\\fs24 {\\highlight7 Sehr} schnell ist das {\\cf1 rote} Auto.\\par}"},
         // The red word's look comes back once, around the words between
         // its two; the highlight, whose word the translation lost, goes
         // around the nearest word of no look.
@@ -541,6 +542,49 @@ TEST(RtfWriteBack, EachLookAroundItsOwnWords) {
             if (r.format.look == back.paragraphs[0].runs.back().format.look) continue;
             EXPECT_EQ(r.text.find(' '), std::string::npos) << r.text;
         }
+    }
+}
+
+// A group of character formatting whose words the translation moved
+// before earlier text goes, and so does the group around it that it
+// leaves empty; a group the file had empty, one that holds something
+// besides its text (a bookmark) and one the paragraph ends in stay.
+TEST(RtfWriteBack, AGroupTheTranslationEmptiedGoes) {
+    struct Case {
+        const char* what;
+        const char* source;
+        // Each translated run: the text of the file's run whose format it
+        // has, and its own text.
+        std::vector<std::pair<std::string, std::string>> runs;
+        const char* expected;
+    } const cases[] = {
+        {"a coloured word", "{\\rtf1 The {\\cf1 red} car is {\\b fast}.\\par}",
+         {{"fast", "Schnell"}, {"The ", " ist das "}, {"red", "rote"}, {".", " Auto."}},
+         "{\\rtf1 {\\b Schnell} ist das {\\cf1 rote} Auto.\\par}"},
+        {"a group inside a group", "{\\rtf1 The {\\i {\\cf1 red}} car is {\\b fast}.\\par}",
+         {{"fast", "Schnell"}, {"The ", " ist das "}, {"red", "rote"}, {".", " Auto."}},
+         "{\\rtf1 {\\b Schnell} ist das {\\cf1\\i rote} Auto.\\par}"},
+        {"a group the file had empty", "{\\rtf1 The {\\cf1 red}{\\i } car is {\\b fast}.\\par}",
+         {{"fast", "Schnell"}, {"The ", " ist das "}, {"red", "rote"}, {".", " Auto."}},
+         "{\\rtf1 {\\i }{\\b Schnell} ist das {\\cf1 rote} Auto.\\par}"},
+        {"a group with a bookmark", "{\\rtf1 The {\\cf1 {\\*\\bkmkstart r}red} car is {\\b fast}.\\par}",
+         {{"fast", "Schnell"}, {"The ", " ist das "}, {"red", "rote"}, {".", " Auto."}},
+         "{\\rtf1 {\\cf1 {\\*\\bkmkstart r}}{\\b Schnell} ist das {\\cf1 rote} Auto.\\par}"},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.what);
+        const Document doc = Read(c.source);
+        ASSERT_EQ(doc.paragraphs.size(), 1u);
+        std::vector<std::pair<mdfconv::Format, std::string>> runs;
+        for (const auto& [of, text] : c.runs) {
+            const auto& original = doc.paragraphs[0].runs;
+            const auto run = std::find_if(original.begin(), original.end(), [&](const auto& r) { return r.text == of; });
+            ASSERT_NE(run, original.end()) << of;
+            runs.emplace_back(run->format, text);
+        }
+        const std::string out = WrittenBack(WithRuns(doc, runs));
+        EXPECT_EQ(out, c.expected);
+        EXPECT_EQ(Describe(Read(out)), Describe(WithRuns(doc, runs)));
     }
 }
 
@@ -605,7 +649,7 @@ TEST(RtfWriteBack, LookNumbersOfAnOlderProject) {
          "\\fs24 El coche {\\cf1 rojo} es {\\highlight7 muy} r\\'e1pido, {\\cf1 muy}.\\par}"},
         {"the looks moved",
          {{lit, "Sehr"}, {plain, " schnell ist das "}, {red, "rote"}, {plain, " Auto, "}, {red, "sehr"}, {plain, "."}},
-         "\\fs24 {\\cf1 }{\\highlight7 Sehr} schnell ist das {\\cf1 rote}{\\cf1 } Auto, {\\cf1 sehr}.\\par}"},
+         "\\fs24 {\\highlight7 Sehr} schnell ist das {\\cf1 rote} Auto, {\\cf1 sehr}.\\par}"},
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.what);
@@ -629,7 +673,7 @@ TEST(RtfWriteBack, AFormatTheFileHasNowhereIsWrittenAgainstItsPlace) {
     smallBold.bold = true;
     EXPECT_EQ(WrittenBack(WithRuns(doc, {{boldItalic, "Both"}, {plain, " and "}, {smallBold, "klein"}})),
               "{\\rtf1\\ansi\\deff0{\\fonttbl{\\f0 Arial;}{\\f1 Courier New;}}\\pard\\plain "
-              "{\\b\\i Both} and {\\b\\f1\\fs20 klein}{\\b }{\\f1\\fs20 }\\par}");
+              "{\\b\\i Both} and {\\b\\f1\\fs20 klein}\\par}");
 }
 
 // Where the text between two of the file's words goes, they still read as
@@ -662,7 +706,7 @@ TEST(RtfWriteBack, WordsAroundTextTakenOutReadAsTheyDid) {
 TEST(RtfWriteBack, TextPassesAFieldThatShowsNothing) {
     const std::string source = "{\\rtf1 {\\i ab}{\\field{\\*\\fldinst PAGE}{\\fldrslt }}{\\i cd} plain\\par}";
     EXPECT_EQ(WrittenBack(Translated(Read(source))),
-              "{\\rtf1 {\\i \\'c1BCD}{\\field{\\*\\fldinst PAGE}{\\fldrslt }}{\\i } PL\\'c1IN\\par}");
+              "{\\rtf1 {\\i \\'c1BCD}{\\field{\\*\\fldinst PAGE}{\\fldrslt }} PL\\'c1IN\\par}");
 }
 
 // A field whose shown text goes on over paragraphs (a table of contents)
