@@ -30,13 +30,6 @@ struct KnownFailure {
 };
 
 inline constexpr KnownFailure kKnownFailures[] = {
-    // Web pages.
-    {"platform/convert/fuzz/inputs/Html/title-with-nul.html", kTranslated,
-     "a NUL byte shows nothing: the title's translation is written without it"},
-    {"platform/convert/tests/data/made-pages/control-bytes.html", kTranslated,
-     "control characters show nothing: the paragraph's translation is written without them"},
-    {"platform/convert/tests/data/made-pages/nul-byte.html", kTranslated,
-     "a NUL byte shows nothing: the paragraph's translation is written without it"},
     // RTF: what the test's reading takes otherwise than the library does.
     {"platform/convert/tests/data/unicode-alternatives.rtf", kTranslated,
      "the copy of a translated text for readers without Unicode (\\upr) is written again from it: more letters "

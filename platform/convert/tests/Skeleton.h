@@ -186,12 +186,16 @@ inline std::string CharsetOfPage(std::string_view page) {
 
 // A page's text as characters: its bytes in its character set, then its
 // character references (with their ";"; a name the HTML entity table does
-// not hold stays as written).
+// not hold stays as written). A control character written as itself (a
+// NUL, a bell; not a tab, a line end or a form feed) is no character of
+// the text: it shows nothing (a NUL in a page's body browsers drop as they
+// read it), so a translation is written without it.
 inline std::u32string PageChars(std::string_view bytes, Charset& charset) {
     std::u32string raw;
     charset.Append(bytes, raw);
     std::u32string out;
     for (std::size_t i = 0; i < raw.size(); ++i) {
+        if (raw[i] < 0x20 && raw[i] != U'\t' && raw[i] != U'\n' && raw[i] != U'\r' && raw[i] != U'\f') continue;
         if (raw[i] != U'&') {
             out += raw[i];
             continue;
