@@ -31,9 +31,6 @@ struct KnownFailure {
 
 inline constexpr KnownFailure kKnownFailures[] = {
     // RTF: what the test's reading takes otherwise than the library does.
-    {"platform/convert/tests/data/unicode-alternatives.rtf", kTranslated,
-     "the copy of a translated text for readers without Unicode (\\upr) is written again from it: more letters "
-     "become capitals than the translation raised"},
     {"platform/convert/fuzz/inputs/Rtf/write-back-57175b7f667b.rtf", kTranslated,
      "a \\u without a number: text to the test, U+FFFD and a fallback to the library"},
     {"platform/convert/fuzz/inputs/Rtf/write-back-a10d1a3fcdb4.rtf", kTranslated,

@@ -33,6 +33,11 @@ namespace convtest {
 
 struct Stretch {
     bool text = false;
+    // Text that repeats text of the file for other readers (the first
+    // group of an RTF \upr, for readers without Unicode, is a copy of its
+    // \ud): compared as text, not counted among the letters a translation
+    // raised, which it raised in the text it copies.
+    bool copy = false;
     std::size_t at = 0;     // where it begins in the file
     std::string bytes;      // markup: its bytes; text: as the file writes it
     std::u32string chars;   // text: the characters it stands for
@@ -64,17 +69,18 @@ public:
         Stretch& s = Open(false, at);
         s.bytes.append(bytes);
     }
-    void Text(std::size_t at, std::string_view bytes, std::u32string_view chars) {
+    void Text(std::size_t at, std::string_view bytes, std::u32string_view chars, bool copy = false) {
         if (bytes.empty() && chars.empty()) return;
-        Stretch& s = Open(true, at);
+        Stretch& s = Open(true, at, copy);
         s.bytes.append(bytes);
         s.chars.append(chars);
     }
     Skeleton Take() { return std::move(m_out); }
 
 private:
-    Stretch& Open(bool text, std::size_t at) {
-        if (m_out.empty() || m_out.back().text != text) m_out.push_back(Stretch{text, at, {}, {}});
+    Stretch& Open(bool text, std::size_t at, bool copy = false) {
+        if (m_out.empty() || m_out.back().text != text || m_out.back().copy != copy)
+            m_out.push_back(Stretch{text, copy, at, {}, {}});
         return m_out.back();
     }
     Skeleton m_out;
@@ -584,6 +590,8 @@ inline Skeleton ReadRtf(std::string_view rtf) {
     struct Group {
         bool text = true;
         long uc = 1;
+        bool copy = false;   // the first group of an \upr, or inside it
+        bool upr = false;    // the group holds \upr, whose first group is not yet met
     };
     std::vector<Group> groups{Group{}};
     Builder out;
@@ -604,15 +612,22 @@ inline Skeleton ReadRtf(std::string_view rtf) {
         if (!groups.back().text) return out.Markup(at, rtf.substr(at, end - at));
         if (skip > 0) {
             --skip;
-            return out.Text(at, rtf.substr(at, end - at), {});
+            return out.Text(at, rtf.substr(at, end - at), {}, groups.back().copy);
         }
-        out.Text(at, rtf.substr(at, end - at), std::u32string(1, u));
+        out.Text(at, rtf.substr(at, end - at), std::u32string(1, u), groups.back().copy);
     };
     while (i < n) {
         const char c = rtf[i];
         if (c == '{' || c == '}') {
-            if (c == '{') groups.push_back(groups.back());
-            else if (groups.size() > 1) groups.pop_back();
+            if (c == '{') {
+                Group inner = groups.back();
+                inner.upr = false;
+                inner.copy = groups.back().copy || groups.back().upr;
+                groups.back().upr = false;
+                groups.push_back(inner);
+            } else if (groups.size() > 1) {
+                groups.pop_back();
+            }
             out.Markup(i, rtf.substr(i, 1));
             groupStart = c == '{';
             skip = 0;
@@ -646,6 +661,7 @@ inline Skeleton ReadRtf(std::string_view rtf) {
             const std::size_t tokenEnd = end;
             if (end < n && rtf[end] == ' ') ++end;
             if (groupStart && IsHiddenDestination(word)) groups.back().text = false;
+            if (groupStart && word == "upr") groups.back().upr = true;
             groupStart = false;
             if (word == "bin" && value > 0) {
                 const std::size_t stop = std::min(n, end + static_cast<std::size_t>(value));
@@ -659,15 +675,16 @@ inline Skeleton ReadRtf(std::string_view rtf) {
             if (word == "pca") codepage = "CP850";
             if (word == "uc") groups.back().uc = std::clamp(value, 0L, 10L);
             const char32_t shown = TextWordChar(word);
+            const bool copy = groups.back().copy;
             if (groups.back().text && skip > 0) {
                 --skip;
-                out.Text(i, rtf.substr(i, end - i), {});
+                out.Text(i, rtf.substr(i, end - i), {}, copy);
             } else if (groups.back().text && word == "u") {
                 const long v = value < 0 ? value + 65536 : value;
-                out.Text(i, rtf.substr(i, end - i), std::u32string(1, static_cast<char32_t>(v)));
+                out.Text(i, rtf.substr(i, end - i), std::u32string(1, static_cast<char32_t>(v)), copy);
                 skip = groups.back().uc;
             } else if (groups.back().text && shown != 0) {
-                out.Text(i, rtf.substr(i, end - i), std::u32string(1, shown));
+                out.Text(i, rtf.substr(i, end - i), std::u32string(1, shown), copy);
             } else {
                 out.Markup(i, rtf.substr(i, tokenEnd - i));
             }

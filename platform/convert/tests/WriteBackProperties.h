@@ -89,7 +89,7 @@ inline std::string Folded(const std::u32string& chars) {
 inline long SmallLetters(const Skeleton& s) {
     long n = 0;
     for (const Stretch& st : s)
-        if (st.text)
+        if (st.text && !st.copy)
             for (char32_t u : st.chars) n += u >= U'a' && u <= U'z';
     return n;
 }
