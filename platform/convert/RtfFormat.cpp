@@ -582,6 +582,15 @@ private:
             return MDF_OK;
         }
         if (m_cur.dest == Dest::Skip) return MDF_OK;
+        // In text, a control word counts as one character of an \u
+        // fallback and is passed over as its characters are, whatever it
+        // would do elsewhere (set a font, open a destination); a paragraph
+        // end, a line break and a tab count and still stand (below).
+        if (m_skip > 0 && m_cur.dest == Dest::Text && w != "par" && w != "line" && w != "tab") {
+            --m_skip;
+            MarkText();
+            return MDF_OK;
+        }
         if (m_cur.dest == Dest::StyleSheet && StyleWord(w, hasParam, param, ignorable)) return MDF_OK;
         if (Destination(w)) return MDF_OK;
         if (m_cur.dest == Dest::Shape || m_cur.dest == Dest::Object) {

@@ -31,16 +31,6 @@ struct KnownFailure {
 
 inline constexpr KnownFailure kKnownFailures[] = {
     // RTF: what the test's reading takes otherwise than the library does.
-    {"platform/convert/fuzz/inputs/Rtf/write-back-57175b7f667b.rtf", kTranslated,
-     "a \\u without a number: text to the test, U+FFFD and a fallback to the library"},
-    {"platform/convert/fuzz/inputs/Rtf/write-back-a10d1a3fcdb4.rtf", kTranslated,
-     "a \\u without a number: text to the test, U+FFFD and a fallback to the library"},
-    {"platform/convert/fuzz/inputs/Rtf/write-back-adba5d6a3a31.rtf", kTranslated,
-     "a \\u without a number: text to the test, U+FFFD and a fallback to the library"},
-    {"platform/convert/fuzz/inputs/Rtf/write-back-cc5ab30d2a7d.rtf", kTranslated,
-     "a \\u of zero: no character to the test, U+FFFD (written as its number) to the library"},
-    {"platform/convert/fuzz/inputs/Rtf/write-back-d2b7163f7d3c.rtf", kTranslated,
-     "control words in a \\u's fallback: markup to the test, the fallback to the library"},
     {"platform/convert/fuzz/inputs/Rtf/write-back-713988f042a2.rtf", kTranslated,
      "text after a \\* goes: an empty group keeps the \\* from naming the word after it"},
     {"platform/convert/fuzz/inputs/Rtf/write-back-a8b84d6c179b.rtf", kTranslated,

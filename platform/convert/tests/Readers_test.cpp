@@ -89,6 +89,12 @@ TEST(RtfReader, FilesOfWordProcessors) {
          MDF_OK, "name=\nP:[]a [ #1]b[] c\n"},
         {"a fallback in a group", "{\\rtf1 caf\\u233{\\'e9} and \\uc2\\u233{ab}c\\par}", MDF_OK,
          "name=\nP:[]caf\xE9 and \xE9" "c\n"},
+        // A control word in a \u's fallback is one of its characters,
+        // passed over whatever it would do elsewhere (set a font, open a
+        // destination); a paragraph end there still ends the paragraph.
+        {"control words in a fallback",
+         "{\\rtf1{\\fonttbl{\\f0 Arial;}{\\f1 Courier;}}\\f0 a\\u233\\f1 b\\u233\\txe c\\uc2\\u233\\b\\i d\\uc1\\u233\\par e}",
+         MDF_OK, "name=\nP:[ Arial]a\xE9" "b\xE9" "c\xE9" "d\xE9\nP:[ Arial]e\n"},
     };
     CheckReads(FileFormat::Rtf, std::begin(cases), std::end(cases));
 }

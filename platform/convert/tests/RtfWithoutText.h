@@ -33,16 +33,6 @@ inline std::string RtfWithoutText(const std::string& rtf) {
         "panose", "do"};
     static const std::set<std::string> kTextAfterStar = {"footnote", "annotation", "fldrslt", "shppict", "field",
                                                          "ud",       "shptxt",     "shp",     "shpgrp",  "shpinst"};
-    // Words that open a destination: no part of a fallback.
-    static const std::set<std::string> kDestinations = {
-        "fonttbl", "colortbl", "stylesheet", "listtable", "listoverridetable", "info", "title", "pict", "fldinst",
-        "fldrslt", "field", "shppict", "picprop", "shp", "shpgrp", "shpinst", "shptxt", "footnote", "header",
-        "headerl", "headerr", "headerf", "footer", "footerl", "footerr", "footerf", "annotation", "atnauthor",
-        "object", "upr", "revtbl", "rsidtbl", "generator", "themedata",
-        "colorschememapping", "latentstyles", "datastore", "xmlnstbl", "mmathPr", "author", "operator", "company",
-        "subject", "keywords", "comment", "doccomm", "filetbl", "pgdsctbl", "nonshppict", "bkmkstart", "bkmkend",
-        "xe", "tc", "txe", "private", "userprops", "wgrffmtfilter", "listtext", "pn", "pntext", "atnid",
-        "blipuid", "nesttableprops", "listpicture", "falt", "panose", "do"};
     // Per group: whether it holds text, and its fallback count (\uc).
     struct Group {
         bool text;
@@ -50,7 +40,7 @@ inline std::string RtfWithoutText(const std::string& rtf) {
     };
     std::vector<Group> groups{{true, 1}};
     // What is left of the fallback of the last \u: characters and control
-    // words (but a break, a tab, a font and binary data) are its text.
+    // words (but binary data) are its text.
     long skip = 0;
     bool groupStart = false, ignorable = false;
     std::string out;
@@ -94,6 +84,17 @@ inline std::string RtfWithoutText(const std::string& rtf) {
             // The blank that ends a control word says nothing of its own.
             const size_t word = end;
             if (end < rtf.size() && rtf[end] == ' ') ++end;
+            // In text, a control word but binary data counts as one
+            // character of an \u's fallback and is passed over with it,
+            // whatever it would do elsewhere; a paragraph end, a line break
+            // and a tab count and still stand.
+            const bool fallback = text && skip > 0 && name != "bin";
+            if (fallback) --skip;
+            if (fallback && name != "par" && name != "line" && name != "tab") {
+                groupStart = ignorable = false;
+                i = end;
+                continue;
+            }
             // A destination of no text: where its group opens, and, for the
             // words that open one wherever they stand, anywhere in it; a
             // word after \* the reader does not take as text.
@@ -101,14 +102,7 @@ inline std::string RtfWithoutText(const std::string& rtf) {
                 (ignorable && !kTextAfterStar.count(name)))
                 groups.back().text = false;
             groupStart = false;
-            const bool fallback =
-                text && skip > 0 && name != "f" && name != "bin" && !ignorable && !kDestinations.count(name);
             ignorable = false;
-            if (fallback) --skip;
-            if (fallback && name != "par" && name != "line" && name != "tab") {
-                i = end;
-                continue;
-            }
             const long param = std::strtol(rtf.substr(number, std::min<size_t>(word - number, 10)).c_str(), nullptr, 10);
             if (name == "bin" && param > 0) {
                 // Binary data (after the blank that ends the word): kept as

@@ -634,7 +634,9 @@ inline Skeleton ReadRtf(std::string_view rtf) {
             ++i;
             continue;
         }
-        if (c == '\r' || c == '\n') {
+        // Line ends and NUL bytes say nothing in RTF: no character, nor one
+        // of a fallback.
+        if (c == '\r' || c == '\n' || c == '\0') {
             ++i;
             continue;
         }
@@ -680,8 +682,12 @@ inline Skeleton ReadRtf(std::string_view rtf) {
                 --skip;
                 out.Text(i, rtf.substr(i, end - i), {}, copy);
             } else if (groups.back().text && word == "u") {
+                // A \u without a number, or with one that names no
+                // character (0, past U+FFFF), stands for one that cannot
+                // be read, as a reference of no character does in a page.
                 const long v = value < 0 ? value + 65536 : value;
-                out.Text(i, rtf.substr(i, end - i), std::u32string(1, static_cast<char32_t>(v)), copy);
+                const char32_t u = v > 0 && v <= 0xFFFF ? static_cast<char32_t>(v) : os::kReplacementChar;
+                out.Text(i, rtf.substr(i, end - i), std::u32string(1, u), copy);
                 skip = groups.back().uc;
             } else if (groups.back().text && shown != 0) {
                 out.Text(i, rtf.substr(i, end - i), std::u32string(1, shown), copy);
