@@ -729,6 +729,13 @@ private:
     // translation puts before one met earlier stays after the later one.
     void Runs(const RtfParagraphTrace& t, const RtfRunWriter& writer, const std::vector<Run>& translation,
               std::vector<std::pair<size_t, size_t>>& kept) {
+        // Tokens of text that give no text (an optional hyphen alone
+        // between control words) are no run's to take: they stay as the
+        // file wrote them.
+        for (const RtfPiece& piece : t.pieces) {
+            if (piece.text.empty())
+                for (const RtfStretch& s : piece.stretches) kept.emplace_back(s.begin, s.end);
+        }
         const std::vector<Run> runs = EdgesOutside(t, translation);
         // The file's runs of each place: after an element, inside a field.
         std::map<size_t, PieceQueue> ofSegment;

@@ -686,7 +686,10 @@ TEST(RtfWriteBack, WordsAroundTextTakenOutReadAsTheyDid) {
         const char* expected;
     } const cases[] = {
         {"{\\rtf1 ab\\ul\\-cd\\par}", {"X", "cd"}, "{\\rtf1 X\\ul cd\\par}"},
-        {"{\\rtf1\\*\\-\\fs20 x\\par}", {"y"}, "{\\rtf1\\*{}\\fs20 y\\par}"},
+        {"{\\rtf1\\*ab\\fs20 x\\par}", {"", "y"}, "{\\rtf1\\*{}\\fs20 y\\par}"},
+        // An optional hyphen alone between control words gives no text: it
+        // stays as it was.
+        {"{\\rtf1\\*\\-\\fs20 x\\par}", {"y"}, "{\\rtf1\\*\\-\\fs20 y\\par}"},
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.source);
@@ -695,6 +698,7 @@ TEST(RtfWriteBack, WordsAroundTextTakenOutReadAsTheyDid) {
         for (size_t i = 0; i < c.translated.size(); ++i) doc.paragraphs[0].runs[i].text = c.translated[i];
         const std::string out = WrittenBack(doc);
         EXPECT_EQ(out, c.expected);
+        std::erase_if(doc.paragraphs[0].runs, [](const mdfconv::Run& r) { return r.text.empty(); });
         EXPECT_EQ(Describe(Read(out)), Describe(doc));
     }
 }
