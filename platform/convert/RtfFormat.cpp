@@ -600,7 +600,11 @@ private:
             if (ignorable || w == "sp" || w == "shprslt" || IsSkippedDestination(w)) m_cur.dest = Dest::Skip;
             return MDF_OK;
         }
-        if (ignorable || IsSkippedDestination(w)) {
+        // The text of a list level, its numbers and a list's name are no
+        // text of the document, also where a damaged file has them outside
+        // its list table.
+        if (ignorable || IsSkippedDestination(w) ||
+            (m_cur.dest == Dest::Text && (w == "leveltext" || w == "levelnumbers" || w == "listname"))) {
             m_cur.dest = Dest::Skip;
             return MDF_OK;
         }

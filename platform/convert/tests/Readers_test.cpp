@@ -92,6 +92,11 @@ TEST(RtfReader, FilesOfWordProcessors) {
         // A control word in a \u's fallback is one of its characters,
         // passed over whatever it would do elsewhere (set a font, open a
         // destination); a paragraph end there still ends the paragraph.
+        // A list level outside its list table (a damaged file): its text,
+        // numbers and its list's name are no text of the document.
+        {"a list level outside its list table",
+         "{\\rtf1 {\\listlevel\\levelnfc0{\\leveltext \\'02dd.;}{\\levelnumbers\\'01;}}{\\listname Names;}Tea.\\par}",
+         MDF_OK, "name=\nP:[]Tea.\n"},
         {"control words in a fallback",
          "{\\rtf1{\\fonttbl{\\f0 Arial;}{\\f1 Courier;}}\\f0 a\\u233\\f1 b\\u233\\txe c\\uc2\\u233\\b\\i d\\uc1\\u233\\par e}",
          MDF_OK, "name=\nP:[ Arial]a\xE9" "b\xE9" "c\xE9" "d\xE9\nP:[ Arial]e\n"},
