@@ -736,7 +736,7 @@ private:
             if (piece.text.empty())
                 for (const RtfStretch& s : piece.stretches) kept.emplace_back(s.begin, s.end);
         }
-        const std::vector<Run> runs = EdgesOutside(t, translation);
+        const std::vector<Run> edged = EdgesOutside(t, translation);
         // The file's runs of each place: after an element, inside a field.
         std::map<size_t, PieceQueue> ofSegment;
         std::map<int, PieceQueue> ofField;
@@ -754,12 +754,13 @@ private:
         // text): text may pass them to take the file's run of its format
         // after them, as the text of the original did.
         std::vector<bool> unseen(static_cast<size_t>(t.items) + 1, true);
-        for (const Run& r : runs) {
+        for (const Run& r : edged) {
             for (const int item : {r.item, r.format.item})
                 if (item > 0 && item <= t.items) unseen[static_cast<size_t>(item)] = false;
         }
         for (const RtfPiece& piece : t.pieces)
             if (piece.field > 0 && piece.field <= t.items) unseen[static_cast<size_t>(piece.field)] = false;
+        const std::vector<Run> runs = SplitPastUnseen(t, edged, unseen);
         std::map<size_t, PieceQueue> planned = ofSegment;  // what the text of each place will take
         std::map<size_t, std::vector<Entry>> segments;  // the text after element k
         std::map<int, std::vector<Entry>> inside;        // the shown text of field k
@@ -1001,6 +1002,73 @@ private:
             middle.text = r.text.substr(begin, end - begin);
             add(std::move(middle));
             add(Run{own, r.text.substr(end)});
+        }
+        return out;
+    }
+
+    // The runs of a translation with a run of text split where it is as
+    // long as the file's runs of its format that follow each other with
+    // nothing but elements the translation does not show between them (a
+    // field that shows nothing) together, and crosses such an element: at
+    // their lengths, where characters begin, so that each part takes the
+    // place of its own (text on both sides of the field, which the document
+    // holds as one run, stays on both sides) rather than all of it the
+    // first's.
+    static std::vector<Run> SplitPastUnseen(const RtfParagraphTrace& t, const std::vector<Run>& runs,
+                                            const std::vector<bool>& unseen) {
+        std::vector<const RtfPiece*> text;  // the file's runs of text outside fields, in order
+        for (const RtfPiece& piece : t.pieces)
+            if (piece.field == 0 && !piece.text.empty()) text.push_back(&piece);
+        // Whether the elements after element `from` up to element `to` are
+        // all unseen.
+        auto passable = [&unseen](size_t from, size_t to) {
+            for (size_t k = from + 1; k <= to; ++k)
+                if (k >= unseen.size() || !unseen[k]) return false;
+            return true;
+        };
+        std::vector<Run> out;
+        size_t next = 0;  // the first of the file's runs no run of the translation was matched with
+        for (const Run& r : runs) {
+            if (r.kind != RunKind::Text || r.format.item != 0 || !r.format.link.empty()) {
+                out.push_back(r);
+                continue;
+            }
+            size_t k = next;
+            while (k < text.size() && !SameCarriedFormat(text[k]->format, r.format)) ++k;
+            if (k == text.size()) {
+                out.push_back(r);
+                continue;
+            }
+            std::vector<size_t> lengths{text[k]->text.size()};
+            size_t total = lengths.back(), end = k + 1;
+            bool crosses = false;
+            while (total < r.text.size() && end < text.size() && SameCarriedFormat(text[end]->format, r.format) &&
+                   passable(text[end - 1]->segment, text[end]->segment)) {
+                crosses |= text[end]->segment != text[end - 1]->segment;
+                lengths.push_back(text[end]->text.size());
+                total += lengths.back();
+                ++end;
+            }
+            std::set<size_t> starts;  // where the run's characters begin
+            for (size_t pos = 0; pos < r.text.size();) {
+                starts.insert(pos);
+                (void)NextTextChar(r.text, pos);
+            }
+            bool whole = true;
+            for (size_t i = 0, at = 0; i + 1 < lengths.size(); ++i) whole &= starts.count(at += lengths[i]) != 0;
+            if (total != r.text.size() || !crosses || !whole) {
+                out.push_back(r);
+                next = k + 1;
+                continue;
+            }
+            size_t from = 0;
+            for (const size_t length : lengths) {
+                Run part = r;
+                part.text = r.text.substr(from, length);
+                out.push_back(std::move(part));
+                from += length;
+            }
+            next = end;
         }
         return out;
     }

@@ -30,9 +30,6 @@ struct KnownFailure {
 };
 
 inline constexpr KnownFailure kKnownFailures[] = {
-    // RTF: what the test's reading takes otherwise than the library does.
-    {"platform/convert/fuzz/inputs/Rtf/write-back-a8b84d6c179b.rtf", kTranslated,
-     "text on both sides of a field that shows nothing is one run, which goes before the field"},
     // Word files: a paragraph the translation changed is written anew.
     {"engine/tests/data/characters/characters-pandoc.docx", kTranslated,
      "runs of one look that follow each other are written as one"},

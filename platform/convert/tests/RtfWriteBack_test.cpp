@@ -706,11 +706,31 @@ TEST(RtfWriteBack, WordsAroundTextTakenOutReadAsTheyDid) {
 // A field that shows no text stands in no run of the paragraph, so that
 // the translation cannot say where it goes: text passes it to take the
 // place of the file's run of its format after it rather than write a look
-// anew; what no such run is left for stays before it.
+// anew. The text on both sides of it, one run of the document, stays on
+// both sides where its translation is as long (its letters changed, say);
+// other text all goes before it, and the group after it that it emptied
+// goes.
 TEST(RtfWriteBack, TextPassesAFieldThatShowsNothing) {
-    const std::string source = "{\\rtf1 {\\i ab}{\\field{\\*\\fldinst PAGE}{\\fldrslt }}{\\i cd} plain\\par}";
-    EXPECT_EQ(WrittenBack(Translated(Read(source))),
-              "{\\rtf1 {\\i \\'c1BCD}{\\field{\\*\\fldinst PAGE}{\\fldrslt }} PL\\'c1IN\\par}");
+    const std::string source = "{\\rtf1 {\\i abcd}{\\field{\\*\\fldinst PAGE}{\\fldrslt }}{\\i e} plain\\par}";
+    const Document doc = Read(source);
+    ASSERT_EQ(doc.paragraphs[0].runs.size(), 2u);
+    const mdfconv::Format italic = doc.paragraphs[0].runs[0].format, plain = doc.paragraphs[0].runs[1].format;
+    const struct {
+        const char* what;
+        std::vector<std::pair<mdfconv::Format, std::string>> runs;
+        const char* expected;
+    } cases[] = {
+        {"as long", {{italic, "\xC1" "BCDE"}, {plain, " PL\xC1IN"}},
+         "{\\rtf1 {\\i \\'c1BCD}{\\field{\\*\\fldinst PAGE}{\\fldrslt }}{\\i E} PL\\'c1IN\\par}"},
+        {"as long, but a character of its own would be cut", {{italic, "\x81" "100;"}, {plain, " x"}},
+         "{\\rtf1 {\\i \\u256\\'3f}{\\field{\\*\\fldinst PAGE}{\\fldrslt }} x\\par}"},
+        {"longer", {{italic, "abcdef"}, {plain, " x"}},
+         "{\\rtf1 {\\i abcdef}{\\field{\\*\\fldinst PAGE}{\\fldrslt }} x\\par}"},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.what);
+        EXPECT_EQ(WrittenBack(WithRuns(doc, c.runs)), c.expected);
+    }
 }
 
 // A field whose shown text goes on over paragraphs (a table of contents)
