@@ -869,6 +869,12 @@ TEST_F(OtherDirectionsTest, SentencesTranslate) {
         {kFrench, kGerman, "Le fichier n'a pas \xC3\xA9t\xC3\xA9 utilis\xC3\xA9.", "Die Datei ist nicht benutzt worden."},
         {kFrench, kGerman, "Ces formats ne sont pas pris en charge.", "Diese Formate werden nicht unterst\xC3\xBCtzt."},
         {kFrench, kGerman, "Il n'est pas venu.", "Er ist nicht gekommen."},
+        // "nicht" stands before a predicate adjective or a participle read
+        // as one, and after the object of a full verb.
+        {kFrench, kGerman, "Ce fichier n'est pas disponible.", "Diese Datei ist nicht verf\xC3\xBCgbar."},
+        {kFrench, kGerman, "La maison n'est pas grande.", "Das Haus ist nicht gro\xC3\x9F."},
+        {kFrench, kGerman, "Ce fichier n'est pas utilis\xC3\xA9.", "Diese Datei ist nicht verwendet."},
+        {kFrench, kGerman, "Je ne vois pas le fichier.", "Ich sehe die Datei nicht."},
         {kFrench, kGerman, "Un nom de paquet est indiqu\xC3\xA9 par son nom.", "Ein Paket Name wird von seinem Namen angegeben."},
         {kFrench, kGerman, "Veuillez prendre ce document.", "Bitte nehmen Sie dieses Dokument."},
     });
