@@ -925,6 +925,33 @@ TEST_F(OtherDirectionsTest, NegationKept) {
     });
 }
 
+// "below" and "above" with no noun phrase after them are adverbs that place
+// a thing in the text ("the table below"), not prepositions left without
+// their object; before a noun phrase they stay prepositions.
+TEST_F(OtherDirectionsTest, BelowAndAboveWithoutObject) {
+    constexpr int32_t kSpanish = kSpanishId;
+    Check({
+        {kEnglish, kSpanish, "The table below shows the results.", "La tabla de abajo muestra los resultados."},
+        {kEnglish, kFrench, "The table below shows the results.", "Le tableau ci-dessous montre les r\xC3\xA9sultats."},
+        {kEnglish, kItalian, "The table below shows the results.", "La tabella sotto mostra i risultati."},
+        {kEnglish, kPortuguese, "The table below shows the results.", "A tabela abaixo mostra os resultados."},
+        {kEnglish, kGerman, "The table below shows the results.", "Die Tabelle unten zeigt die Ergebnisse."},
+        {kEnglish, kSpanish, "The figure above shows the menu.", "La figura de arriba muestra el men\xC3\xBA."},
+        {kEnglish, kFrench, "The figure above shows the menu.", "La figure ci-dessus montre le menu."},
+        {kEnglish, kPortuguese, "The figure above shows the menu.", "A figura acima mostra o menu."},
+        {kEnglish, kGerman, "The figure above shows the menu.", "Die Abbildung oben zeigt das Men\xC3\xBC."},
+        {kEnglish, kSpanish, "See the list below.", "Vea la lista de abajo."},
+        {kEnglish, kFrench, "See the list below.", "Consultez la liste ci-dessous."},
+        {kEnglish, kPortuguese, "See the list below.", "Veja a lista abaixo."},
+        {kEnglish, kGerman, "See the list below.", "Sehen Sie die Liste unten."},
+        {kEnglish, kSpanish, "Click below.", "Haga clic abajo."},
+        {kEnglish, kSpanish, "The key is below the book.", "La tecla est\xC3\xA1 debajo del libro."},
+        {kEnglish, kFrench, "The key is below the book.", "La cl\xC3\xA9 est au-dessous du livre."},
+        {kEnglish, kPortuguese, "The key is below the book.", "A chave est\xC3\xA1 abaixo do livro."},
+        {kEnglish, kGerman, "The key is below the book.", "Der Schl\xC3\xBCssel ist unter dem Buch."},
+    });
+}
+
 // Ordinals keep their number: the ordinal indicator in Italian and
 // Portuguese, the full stop in German, the suffix in French.
 TEST_F(OtherDirectionsTest, OrdinalsKept) {
