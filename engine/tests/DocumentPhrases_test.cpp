@@ -201,7 +201,7 @@ TEST_F(DocumentPhrasesTest, DocumentSensesOnlyInADocumentsContext) {
         {"Bullet points", "Les puces"},
     });
     Check(kEnglish, kGerman, {
-        {"Put the cup on the table.", "Stellen Sie die Tasse auf dem Tisch."},
+        {"Put the cup on the table.", "Stellen Sie die Tasse auf den Tisch."},
         {"There are two tables at the restaurant.", "Es gibt zwei Tische am Restaurant."},
         {"Table 2", "Tabelle 2"},
         {"The table has three rows.", "Die Tabelle hat drei Zeilen."},

@@ -952,6 +952,24 @@ TEST_F(OtherDirectionsTest, BelowAndAboveWithoutObject) {
     });
 }
 
+// A German preposition of place takes the accusative where it says where
+// to (after a verb of placing and its object, after a click) and the dative
+// where it says where something is.
+TEST_F(OtherDirectionsTest, GermanWhereToTakesAccusative) {
+    Check({
+        {kEnglish, kGerman, "Put it on the table.", "Stellen Sie es auf den Tisch."},
+        {kEnglish, kGerman, "He puts the book on the table.", "Er stellt das Buch auf den Tisch."},
+        {kEnglish, kGerman, "Put the red book on the small table.", "Stellen Sie das rote Buch auf den kleinen Tisch."},
+        {kEnglish, kGerman, "Put the keys in your bag.", "Stellen Sie die Schl\xC3\xBCssel in Ihre Tasche."},
+        {kEnglish, kGerman, "He hangs the picture on the wall.", "Er h\xC3\xA4ngt das Bild auf die Wand."},
+        {kEnglish, kGerman, "You click on the button.", "Sie klicken auf die Schaltfl\xC3\xA4" "che."},
+        {kEnglish, kGerman, "A click on the link opens the page.", "Ein Klick auf den Link \xC3\xB6" "ffnet die Seite."},
+        {kEnglish, kGerman, "The book is on the table.", "Das Buch ist auf dem Tisch."},
+        {kEnglish, kGerman, "The picture hangs on the wall.", "Das Bild h\xC3\xA4ngt auf der Wand."},
+        {kEnglish, kGerman, "He reads the book in the garden.", "Er liest das Buch im Garten."},
+    });
+}
+
 // Ordinals keep their number: the ordinal indicator in Italian and
 // Portuguese, the full stop in German, the suffix in French.
 TEST_F(OtherDirectionsTest, OrdinalsKept) {
