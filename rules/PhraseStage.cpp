@@ -27,6 +27,7 @@ namespace {
 enum : uint16_t {
     kAttrWord = 0,
     kAttrCapitalized = 10,
+    kAttrAllCaps = 11,
     kAttrWordRecord = 45,
     kAttrPreventLexical = 51,
     kAttrUnknownWord = 60,
@@ -80,6 +81,15 @@ bool OpensTitle(const CNodeHandle& node) {
     return LowerCaseMap[first] != first && UpperCaseMap[second] != second;
 }
 
+// The text a word written in capitals meets a token written small by
+// ("EXIT STATUS" is the phrase "exit status"): capitals say nothing of
+// how the word is written in running text. Empty for any other word.
+CStringDyn SmallTextOfCapitals(const CNodeHandle& node, const CStringDyn& literal) {
+    if (literal.IsEmpty() || node.GetAttr(CNodeRef(), kAttrAllCaps) != CAttrValue(kValueTrue))
+        return CStringDyn();
+    return literal.LowerCopy();
+}
+
 // Whether the node stands for the pattern's token. In a phrase that opens
 // a title (OpensTitle) a later word's capital meets a token written small,
 // as the sentence's first word does.
@@ -100,6 +110,9 @@ bool Matches(const CNodeHandle& node, const TToken& left, bool titleCase = false
             static_cast<unsigned char>(token[0]) &&
         std::memcmp(literal.c_str() + 1, token.c_str() + 1, length - 1u) == 0 &&
         (titleCase || MayMeetSmallToken(node)))
+        return true;
+    // A word in capitals meets the token written small.
+    if (length == token.Length() && length != 0 && SmallTextOfCapitals(node, literal) == token)
         return true;
     // The word as written counts only for a token that upper-casing leaves
     // as it is, so a capitalised sentence word meets a capitalised token.
@@ -342,6 +355,11 @@ public:
                 if (g != nullptr && MayMeetSmallToken(node))
                     Meet(*g);
             }
+            // A word in capitals met by a token written small.
+            const CStringDyn small = SmallTextOfCapitals(node, literal);
+            if (!small.IsEmpty() && small != literal)
+                if (const uint32_t* g = Find(Bytes(small)))
+                    Meet(*g);
             // The word as written, for tokens that upper-casing leaves as
             // they are.
             if (m_byWordText) {

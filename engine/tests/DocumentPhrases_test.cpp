@@ -243,12 +243,17 @@ TEST_F(DocumentPhrasesTest, DocumentSensesOnlyInADocumentsContext) {
 // Italian and Portuguese, the object and the infinitive in German, the
 // verb first in English. A verb of several words is one ("Sign in"); a
 // word that is no plain verb before a noun still makes a compound
-// ("Lodging Type"), and so does a heading in capitals, a section's title;
-// a list of what a search found is no order.
+// ("Lodging Type"); a list of what a search found is no order. A heading in
+// capitals reads as it does written small: a verb and its object is the
+// order, and a section's title the dictionary knows is its noun phrase.
 TEST_F(DocumentPhrasesTest, LabelsThatAreOrders) {
     Check(kEnglish, kSpanish, {
         {"Check spelling", "Comprobar ortograf\xC3\xAD""a"},
         {"Change password", "Cambiar contrase\xC3\xB1""a"},
+        {"CHANGE PASSWORD", "Cambiar contrase\xC3\xB1""a"},
+        {"SAVE FILE", "Guardar archivo"},
+        {"CHANGE HISTORY", "Historial de cambios"},
+        {"RETURN VALUE", "Valor de retorno"},
         {"Contact Owner", "Contactar due\xC3\xB1o"},
         {"Sign in", "Iniciar sesi\xC3\xB3n"},
         {"Save the file", "Guardar el archivo"},
@@ -260,6 +265,8 @@ TEST_F(DocumentPhrasesTest, LabelsThatAreOrders) {
     Check(kEnglish, kFrench, {
         {"Check spelling", "V\xC3\xA9rifier orthographe"},
         {"Change password", "Changer mot de passe"},
+        {"CHANGE PASSWORD", "Changer mot de passe"},
+        {"CHANGE HISTORY", "Historique des modifications"},
         {"Contact Owner", "Contacter propri\xC3\xA9taire"},
         {"Save the file", "Enregistrer le fichier"},
         {"Sleeps: 4", "Couchages: 4"},
@@ -267,16 +274,20 @@ TEST_F(DocumentPhrasesTest, LabelsThatAreOrders) {
     Check(kEnglish, kGerman, {
         {"Check spelling", "Rechtschreibung pr\xC3\xBC""fen"},
         {"Change password", "Kennwort \xC3\xA4ndern"},
+        {"CHANGE PASSWORD", "Kennwort \xC3\xA4ndern"},
+        {"SAVE FILE", "Datei speichern"},
+        {"EXIT STATUS", "R\xC3\xBC""ckgabewert"},
         {"Contact Owner", "Eigent\xC3\xBCmer kontaktieren"},
         {"Sign in", "Anmelden"},
         {"Save the file", "Die Datei speichern"},
         {"Add a new user", "Einen neuen Benutzer hinzuf\xC3\xBCgen"},
         {"Search results", "Suchergebnisse"},
-        {"CHANGE HISTORY", "\xC3\x84nderung Verlauf"},
+        {"CHANGE HISTORY", "\xC3\x84nderungsverlauf"},
     });
     Check(kEnglish, kItalian, {
         {"Check spelling", "Controllare ortografia"},
         {"Change password", "Cambiare password"},
+        {"CHANGE PASSWORD", "Cambiare password"},
         {"Sign in", "Accedere"},
         {"Save the file", "Salvare il file"},
         {"Search results", "Risultati della ricerca"},
@@ -287,6 +298,7 @@ TEST_F(DocumentPhrasesTest, LabelsThatAreOrders) {
         {"Sign in", "Iniciar sess\xC3\xA3o"},
         {"Save the file", "Salvar o arquivo"},
         {"Lodging Type", "Tipo de alojamento"},
+        {"CHANGE HISTORY", "Hist\xC3\xB3rico de altera\xC3\xA7\xC3\xB5""es"},
     });
     Check(kGerman, kEnglish, {
         {"Datei speichern", "Save file"},

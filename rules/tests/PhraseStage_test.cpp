@@ -35,6 +35,7 @@ namespace {
 enum : uint16_t {
     kAttrWord = 0,
     kAttrCapitalized = 10,
+    kAttrAllCaps = 11,
     kAttrWordRecord = 45,
     kAttrBlock = 51,
     kAttrLiteral = 61
@@ -54,6 +55,7 @@ std::string Str(const CStringDyn& s) {
 //   =text           only the Word attribute holds the text (no LiteralWord)
 //   !text           the word prevents phrase matching
 //   ^text           the word keeps its capital (the Capitalized flag)
+//   @TEXT           the word is written in capitals (the AllCaps flag)
 //   ,               a punctuation node
 CNodeHandle MakeNode(std::string desc) {
     if (desc == ",")
@@ -61,8 +63,9 @@ CNodeHandle MakeNode(std::string desc) {
     bool wordOnly = false;
     bool blocked = false;
     bool capitalized = false;
-    while (!desc.empty() && (desc[0] == '=' || desc[0] == '!' || desc[0] == '^')) {
-        (desc[0] == '=' ? wordOnly : desc[0] == '!' ? blocked : capitalized) = true;
+    bool capitals = false;
+    while (!desc.empty() && (desc[0] == '=' || desc[0] == '!' || desc[0] == '^' || desc[0] == '@')) {
+        (desc[0] == '=' ? wordOnly : desc[0] == '!' ? blocked : desc[0] == '^' ? capitalized : capitals) = true;
         desc.erase(0, 1);
     }
     int record = 0;
@@ -99,6 +102,8 @@ CNodeHandle MakeNode(std::string desc) {
         node.SetAttr(CNodeRef(), kAttrBlock, CAttrValue(kTrue));
     if (capitalized)
         node.SetAttr(CNodeRef(), kAttrCapitalized, CAttrValue(kTrue));
+    if (capitals)
+        node.SetAttr(CNodeRef(), kAttrAllCaps, CAttrValue(kTrue));
     if (record != 0)
         node.SetAttr(CNodeRef(), kAttrWordRecord, CAttrValue(record));
     return node;
@@ -302,6 +307,12 @@ TEST(PhraseStageTest, HowAWordMeetsAToken) {
         {"a word in capitals opens no title", "TABLE of ^Contents", "table of contents:x",
          false},
         {"only the first letter is set aside", "THank you", "thank you:x", false},
+        {"words in capitals meet small tokens", "@EXIT @STATUS", "exit status:x", true},
+        {"a word in capitals among small ones", "@EXIT status", "exit status:x", true},
+        {"capitals meet only the same letters", "@EXIT @STATE", "exit status:x", false},
+        {"capitals without the flag are met as written", "EXIT STATUS", "exit status:x", false},
+        {"a capital kept after capitals is still met exactly", "@SEE ^Table", "see table:x",
+         false},
         {"a fixed token does not match another form", "went>go out", "go out:x", false},
         {"an inflectable token matches by root", "went>go out", "go* out:x", true},
         {"an inflectable group matches by root", "went>go out", "go{Verb} out:x", true},
