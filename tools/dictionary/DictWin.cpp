@@ -438,6 +438,13 @@ bool CDictWin::EnterEditing() {
 }
 
 void CDictWin::AddWord() {
+    // Without a user dictionary the window stays as it is: the editor said
+    // how to make one.
+    CEntryEditor* adder = m_entries->Editor();
+    if (adder != nullptr && !m_editing && !adder->CanAddWords()) {
+        UpdateButtons(m_active);
+        return;
+    }
     if (EnterEditing())
         if (CEntryEditor* editor = m_entries->Editor())
             editor->NewEntry();

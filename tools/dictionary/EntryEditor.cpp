@@ -116,8 +116,14 @@ void CEntryEditor::EditSelection(const CNodeWord& word, const CNodeRef& ref) {
 
 void CEntryEditor::EditWord(const CNodeWord& word) { Open(word, false); }
 
+bool CEntryEditor::CanAddWords() {
+    if (m_services.NewWordDictionary() >= 0) return true;
+    m_services.ShowError(str::kNoUserDictionary);
+    return false;
+}
+
 void CEntryEditor::NewEntry() {
-    if (!QuerySave(true)) return;
+    if (!QuerySave(true) || !CanAddWords()) return;
     NewEntryFor(CNodeWord());
 }
 
@@ -191,9 +197,11 @@ bool CEntryEditor::ReadEntries() {
                 if (set.records.GetCount() > 0) m_list.Add({index, set});
             }
     } else if (roots.empty()) {
-        // A new word goes to the dictionary last chosen on a headword row,
-        // at first the one the session consults first, so that its words win.
-        const int32_t dict = m_lastDict >= 0 ? m_lastDict : m_services.FirstDictionaryInOrder();
+        // A new word goes to the user dictionary last chosen on a headword
+        // row, at first the one the session consults first, so that its
+        // words win; never to the general dictionary.
+        const int32_t dict =
+            m_services.TakesNewWords(m_lastDict) ? m_lastDict : m_services.NewWordDictionary();
         m_list.Add({dict, NewEntryRecordSet(m_services.Initials(), uint32_t(time(nullptr)))});
     }
     return true;
@@ -667,10 +675,10 @@ void CEntryEditor::EraseEntry() {
     Notify(kNotifyReopened);
 }
 
-bool CEntryEditor::FindWord(const CStringDyn& text) {
+bool CEntryEditor::FindWord(const CStringDyn& text, bool nearest) {
     if (m_handle == nullptr) return false;
     CNodeWordArray found = m_handle->FindEntries(text);
-    if (found.GetCount() == 0 && !text.IsEmpty()) {
+    if (found.GetCount() == 0 && !text.IsEmpty() && nearest) {
         CEngineApi3* engine = m_handle->Engine();
         CStringDyn other =
             StrDynFromStr16(engine->NextHeadwordInSet(m_handle->SessionId(), Str16FromStrDyn(text)));
@@ -701,8 +709,14 @@ void CEntryEditor::ShowWriteStatus(int32_t status, uint16_t heldElsewhere) {
 void CEntryEditor::ReopenAfterSave() {
     if (m_adding) {
         const auto* first = static_cast<const CHeadwordNode*>(m_root.FirstChild());
-        // Only the selection follows; a word gone shows the nearest.
-        (void)FindWord(first != nullptr ? first->m_root : CStringDyn());
+        // The new word itself is opened again, never its neighbour: when the
+        // session's look-up does not reach it (its dictionary is not among
+        // those consulted), editing ends with the word written.
+        if (!FindWord(first != nullptr ? first->m_root : CStringDyn(), false)) {
+            Open(CNodeWord(), true);
+            Notify(kNotifyDone);
+            return;
+        }
     } else {
         LookUpAgain();
     }
@@ -750,8 +764,14 @@ void CEntryEditor::Reject() {
         }
     }
     if (!AskYesNo(str::kMsgDiscard, true)) return;
-    if (m_adding) ReopenAfterSave();
-    else Revert();
+    if (m_adding) {
+        // The new word is dropped and editing ends, as for an unchanged
+        // one: no other entry is opened in its place.
+        Open(CNodeWord(), true);
+        Notify(kNotifyDone);
+    } else {
+        Revert();
+    }
 }
 
 void CEntryEditor::Hide() {

@@ -56,6 +56,10 @@ public:
 
     void EditSelection(const CNodeWord& word, const CNodeRef& ref);
     void EditWord(const CNodeWord& word);
+    // Whether a new word has a dictionary to go to (a user dictionary);
+    // when not, says how to make one.
+    [[nodiscard]] bool CanAddWords();
+    // Starts a new word, after the save question and CanAddWords.
     void NewEntry();
     void NewEntryFor(const CNodeWord& word);
     void AddWord(const CNodeWord& word);
@@ -128,7 +132,9 @@ private:
     void Reload();
     void Revert();
     void ReopenAfterSave();
-    bool FindWord(const CStringDyn& text);
+    // Looks the text up; without `nearest` a word not found selects none,
+    // with it the nearest headword is taken.
+    bool FindWord(const CStringDyn& text, bool nearest = true);
     void LookUpAgain();
     // Shows a write's status: a dictionary that another process holds past
     // the wait gives `heldElsewhere` (the word cannot be saved or deleted

@@ -203,6 +203,8 @@ void CHeadwordNode::CopyFrom(const CHeadwordNode& other) {
     m_dictIndex = other.m_dictIndex;
     m_root = other.m_root;
     m_adding = other.m_adding;
+    m_confirmedRoot = other.m_confirmedRoot;
+    m_confirmedDict = other.m_confirmedDict;
 }
 
 bool CHeadwordNode::Equals(const CHeadwordNode& other) const {
@@ -226,13 +228,17 @@ bool CHeadwordNode::Validate(bool show) {
     if (FirstChild() == nullptr) checks.Fail(str::kNeedSection);
     if (m_adding && checks.Ok() && services != nullptr) {
         const int32_t count = services->DictionaryCount();
-        int32_t holding = 0;
+        int32_t holding = 0, takers = 0, takersHolding = 0;
         bool own = false;
-        for (int32_t i = 0; i < count; ++i)
+        for (int32_t i = 0; i < count; ++i) {
+            const bool taker = services->TakesNewWords(i);
+            takers += taker ? 1 : 0;
             if (services->HasRootWord(i, Dyn(word))) {
                 ++holding;
+                takersHolding += taker ? 1 : 0;
                 own = own || i == m_dictIndex;
             }
+        }
         const auto filled = [&](uint16_t id) {
             CStringDyn text = services->Text(id);
             string s = Std(text);
@@ -242,14 +248,29 @@ bool CHeadwordNode::Validate(bool show) {
             if (at != string::npos) s.replace(at, 1, Std(services->DictionaryName(m_dictIndex)));
             return Dyn(s);
         };
-        if (holding == count && count > 1) {
+        if (!services->TakesNewWords(m_dictIndex)) {
+            // A new word goes to a user dictionary only: with none, or with
+            // every one holding the word already, it cannot be added.
+            if (takers == 0) checks.Fail(str::kNoUserDictionary);
+            else if (show)
+                services->ShowErrorText(
+                    filled(takersHolding == takers ? str::kExistsInEveryUser : str::kChooseUserDictionary));
+            checks.FailQuiet();
+        } else if (holding == count && count > 1) {
             if (show) services->ShowErrorText(filled(str::kExistsEverywhere));
             checks.FailQuiet();
         } else if (own) {
             if (show) services->ShowErrorText(filled(str::kExistsHere));
             checks.FailQuiet();
-        } else if (holding > 0 && show) {
-            if (!services->AskYesNoText(filled(str::kExistsElsewhere))) checks.FailQuiet();
+        } else if (holding > 0 && show && !(word == Std(m_confirmedRoot) && m_dictIndex == m_confirmedDict)) {
+            // Asked once for a word and its dictionary: a later validation
+            // (after a failed check or save) takes the answer given.
+            if (services->AskYesNoText(filled(str::kExistsElsewhere))) {
+                m_confirmedRoot = Dyn(word);
+                m_confirmedDict = m_dictIndex;
+            } else {
+                checks.FailQuiet();
+            }
         }
     }
     m_root = Dyn(word);

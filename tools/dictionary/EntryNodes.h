@@ -71,6 +71,10 @@ public:
     int32_t m_dictIndex = -1;
     CStringDyn m_root;
     bool m_adding = false;
+    // The root word and dictionary for which the user already answered Yes
+    // to adding a word that other dictionaries hold: not asked again.
+    CStringDyn m_confirmedRoot;
+    int32_t m_confirmedDict = -1;
     // The set read for the headword, without its records.
     CEntryRecordSet m_set;
 };

@@ -222,8 +222,10 @@ void CHeadwordRow::FillDictionaries(const CStringDyn& root, bool adding) {
     // a list left from adding would lack the dictionaries that hold the word.
     if (m_filled && !root.IsEmpty() && root == m_filledFor && adding == m_filledAdding) return;
     std::vector<CStringDyn> names;
+    // A new word is offered only the dictionaries that take new words.
     for (int32_t i = 0; i < m_services.DictionaryCount(); ++i)
-        if (!adding || root.IsEmpty() || !m_services.HasRootWord(i, root)) names.push_back(m_services.DictionaryName(i));
+        if (!adding || (m_services.TakesNewWords(i) && (root.IsEmpty() || !m_services.HasRootWord(i, root))))
+            names.push_back(m_services.DictionaryName(i));
     m_dicts.Fill(names);
     Rearrange();
     m_filled = true;
@@ -234,8 +236,10 @@ void CHeadwordRow::FillDictionaries(const CStringDyn& root, bool adding) {
 int32_t CHeadwordRow::SelectedDictionary() const {
     const CStringDyn name = m_dicts.SelectedText();
     for (int32_t i = 0; i < m_services.DictionaryCount(); ++i)
-        if (m_services.DictionaryName(i) == name) return i;
-    return 0;
+        if (m_services.DictionaryName(i) == name && (!m_copy.m_adding || m_services.TakesNewWords(i))) return i;
+    // Nothing to choose while adding (every dictionary that takes new words
+    // holds the word): none, which the headword's check refuses.
+    return m_copy.m_adding ? -1 : 0;
 }
 
 void CHeadwordRow::Load(CEntryNode& node) {

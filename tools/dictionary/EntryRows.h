@@ -153,7 +153,7 @@ public:
     CRowList& DictList() { return m_dicts; }
     sv::PushButton& EraseButton() { return m_erase; }
     // The selected dictionary's index: the name's position among all
-    // dictionaries; 0 when none.
+    // dictionaries; when none, -1 while adding a word, else 0.
     int32_t SelectedDictionary() const;
 
 private:

@@ -42,21 +42,24 @@ CStringDyn CHandleEntryServices::DictionaryName(int32_t index) const {
     return m_handle->Engine()->DictionaryInfo(m_handle->SessionId(), index).text1;
 }
 
-int32_t FirstActiveInOrder(const CIntPairArray& order, int32_t count) {
+int32_t NewWordDictionaryInOrder(const CIntPairArray& order, int32_t count,
+                                 const std::function<bool(int32_t)>& takes) {
     int32_t firstListed = -1;
     for (uint32_t i = 0; i < order.GetCount(); ++i) {
         const TIntPair& entry = order.GetAt(i);
-        if (entry.first < 0 || entry.first >= count) continue;
+        if (entry.first < 0 || entry.first >= count || !takes(entry.first)) continue;
         if (entry.second != 0) return entry.first;
         if (firstListed < 0) firstListed = entry.first;
     }
-    return firstListed >= 0 ? firstListed : 0;
+    if (firstListed >= 0) return firstListed;
+    for (int32_t index = 0; index < count; ++index)
+        if (takes(index)) return index;
+    return -1;
 }
 
-int32_t CHandleEntryServices::FirstDictionaryInOrder() const {
-    if (m_handle == nullptr || m_handle->IsEmpty()) return 0;
-    const CIntPairArray order = m_handle->Engine()->DictionaryOrder(m_handle->SessionId());
-    return FirstActiveInOrder(order, DictionaryCount());
+CIntPairArray CHandleEntryServices::DictionaryOrder() const {
+    if (m_handle == nullptr || m_handle->IsEmpty()) return CIntPairArray();
+    return m_handle->Engine()->DictionaryOrder(m_handle->SessionId());
 }
 
 bool CHandleEntryServices::HasRootWord(int32_t index, const CStringDyn& word) const {

@@ -5,16 +5,19 @@
 // over a translator handle; tests give a fake that records the messages.
 
 #include <cstdint>
+#include <functional>
 
 #include "core/DynArray.h"
 #include "core/StringDyn.h"
 
 class CXlatorHandle;
 
-// The dictionary a session consults first, from its order (pairs of a
-// dictionary's index and whether it is active): the first active one, else
-// the first listed; 0 when the order names none of the `count`.
-int32_t FirstActiveInOrder(const CIntPairArray& order, int32_t count);
+// The dictionary a new word goes to at first, from the session's order
+// (pairs of a dictionary's index and whether it is active), among the
+// `count` dictionaries that `takes`: the first active one of the order,
+// else the first listed, else the first by index; -1 when none takes it.
+int32_t NewWordDictionaryInOrder(const CIntPairArray& order, int32_t count,
+                                 const std::function<bool(int32_t)>& takes);
 
 class CEntryServices {
 public:
@@ -29,9 +32,19 @@ public:
 
     virtual int32_t DictionaryCount() const = 0;
     virtual CStringDyn DictionaryName(int32_t index) const = 0;
-    // The index of the dictionary the session consults first (the first
-    // active one of its order); 0 when it has no order.
-    virtual int32_t FirstDictionaryInOrder() const { return 0; }
+    // The session's order of its dictionaries; empty when it has none.
+    virtual CIntPairArray DictionaryOrder() const { return CIntPairArray(); }
+    // The dictionary a new word goes to at first: the one the session
+    // consults first among those that take new words; -1 when none does
+    // (the session has no user dictionary).
+    int32_t NewWordDictionary() const {
+        return NewWordDictionaryInOrder(DictionaryOrder(), DictionaryCount(),
+                                        [this](int32_t index) { return TakesNewWords(index); });
+    }
+    // Whether a new word may go to the dictionary: any user dictionary, never
+    // the general one. The general dictionary is member 0 of the session's
+    // set (the engine adds it first and members keep their positions).
+    virtual bool TakesNewWords(int32_t index) const { return index > 0 && index < DictionaryCount(); }
     virtual bool HasRootWord(int32_t index, const CStringDyn& word) const = 0;
     // The inflection patterns that fit a word of the part of speech and
     // gender, and the one the engine guesses.
@@ -71,7 +84,7 @@ public:
     bool SourceIsGerman() const override;
     int32_t DictionaryCount() const override;
     CStringDyn DictionaryName(int32_t index) const override;
-    int32_t FirstDictionaryInOrder() const override;
+    CIntPairArray DictionaryOrder() const override;
     bool HasRootWord(int32_t index, const CStringDyn& word) const override;
     int32_t InflPatternCount(const CStringDyn& word, uint8_t pofs, int32_t gender) const override;
     uint8_t GuessInflPattern(const CStringDyn& word, uint8_t pofs, int32_t gender) const override;

@@ -195,15 +195,16 @@ TEST_F(EntryEditorTest, AnAddedWordIsTranslatedAndAnErasedOneIsUnknown) {
     EXPECT_EQ(gone.find("zorblo"), std::string::npos) << gone;
 }
 
-// A new word goes at first to the dictionary the session consults first, so
-// that a user dictionary moved to the top of the order takes the new words
-// (and its words win); once another is chosen on a headword row, that one.
-TEST_F(EntryEditorTest, ANewWordStartsInTheFirstDictionaryOfTheOrder) {
+// A new word goes at first to the user dictionary the session consults
+// first, so that a user dictionary moved to the top of the order takes the
+// new words (and its words win); never to the general dictionary, even at
+// the top; once another is chosen on a headword row, that one.
+TEST_F(EntryEditorTest, ANewWordStartsInTheFirstUserDictionaryOfTheOrder) {
     CTransEngine& engine = TestEngine();
     const int32_t session = m_handle.SessionId();
     const int32_t count = engine.DictionaryCount(session);
     ASSERT_GE(count, 2);
-    const int32_t other = m_userDict == 0 ? 1 : 0;
+    ASSERT_GT(m_userDict, 0) << "the general dictionary is member 0";
     const auto orderWithFirst = [&](int32_t first) {
         CIntPairArray order;
         order.Add({first, 1});
@@ -217,20 +218,91 @@ TEST_F(EntryEditorTest, ANewWordStartsInTheFirstDictionaryOfTheOrder) {
         m_editor->NewEntry();
         return static_cast<CHeadwordNode*>(m_editor->Root().FirstChild())->m_dictIndex;
     };
+    const std::string general = S(engine.DictionaryInfo(session, 0).text1);
+    const auto offered = [&] {
+        std::vector<std::string> names;
+        for (uint16_t i = 0; i < m_editor->HeadwordRow().DictList().GetEntryCount(); ++i)
+            names.push_back(m_editor->HeadwordRow().DictList().GetEntry(i));
+        return names;
+    };
     orderWithFirst(m_userDict);
     EXPECT_EQ(newWordsDictionary(), m_userDict);
     EXPECT_EQ(m_editor->HeadwordRow().DictList().GetText(), DictName());
-    orderWithFirst(other);
-    EXPECT_EQ(newWordsDictionary(), other);
-    // A dictionary chosen on the headword row is the next new word's.
-    m_editor->HeadwordRow().DictList().SelectText(CStringDyn(DictName().c_str()));
+    // The general dictionary at the top: still the user dictionary, and the
+    // general one is not offered at all.
+    orderWithFirst(0);
+    EXPECT_EQ(newWordsDictionary(), m_userDict);
+    EXPECT_EQ(m_editor->HeadwordRow().DictList().GetText(), DictName());
+    const std::vector<std::string> names = offered();
+    EXPECT_FALSE(names.empty());
+    EXPECT_EQ(std::count(names.begin(), names.end(), general), 0) << general;
+    // A general entry edited before does not make the general dictionary
+    // the next new word's.
+    m_editor->EditWord(Lookup("house"));
+    ASSERT_EQ(static_cast<CHeadwordNode*>(m_editor->Root().FirstChild())->m_dictIndex, 0);
+    m_editor->GoToRow(0, true, true);
     m_editor->GoToRow(2, true, true);
-    ASSERT_TRUE(m_editor->IsModified());
-    m_boxes.SetAnswer(sv::ret::kNo); // the unsaved word is let go
     m_editor->NewEntry();
-    m_boxes.SetAnswer(sv::ret::kYes);
     EXPECT_EQ(static_cast<CHeadwordNode*>(m_editor->Root().FirstChild())->m_dictIndex, m_userDict);
     orderWithFirst(m_userDict);
+}
+
+// Rejecting a new word after a change asks, and Yes drops it and ends
+// editing: no other entry (the word's nearest neighbour) is opened.
+TEST_F(EntryEditorTest, RejectingANewWordOpensNoOtherEntry) {
+    m_editor->NewEntry();
+    m_editor->HeadwordRow().WordEdit().SetText("zorbreject");
+    m_editor->HeadwordRow().DictList().SelectText(CStringDyn(DictName().c_str()));
+    m_editor->GoToRow(2, true, true);
+    m_editor->TranslationRow().LineEdit().SetText("rechazo");
+    m_editor->GoToRow(1, true, true);
+    ASSERT_TRUE(m_editor->IsModified());
+    m_notes.clear();
+    m_editor->Reject();
+    EXPECT_EQ(Boxes(), std::vector<std::string>{Msg(str::kMsgDiscard)});
+    EXPECT_EQ(m_notes.back(), CEntryEditor::kNotifyDone);
+    EXPECT_EQ(std::count(m_notes.begin(), m_notes.end(), int(CEntryEditor::kNotifyReopened)), 0);
+    EXPECT_FALSE(m_editor->IsModified());
+    EXPECT_TRUE(m_editor->IsAdding()) << "no existing entry was opened";
+    EXPECT_TRUE(static_cast<CHeadwordNode*>(m_editor->Root().FirstChild())->m_root.IsEmpty());
+    EXPECT_TRUE(S(m_editor->WordText()).empty());
+    EXPECT_FALSE(Has("zorbreject"));
+}
+
+// Adding a word that another dictionary holds asks once: a failed check
+// after the Yes, then a second Accept, does not ask again.
+TEST_F(EntryEditorTest, TheRootWordQuestionIsAskedOnceForAWord) {
+    ASSERT_TRUE(m_handle.Engine()->HasEntry(m_handle.SessionId(), 0, Str16FromStrDyn(CStringDyn("house"))) != 0);
+    (void)m_handle.Engine()->TakeError(m_handle.SessionId());
+    ASSERT_FALSE(Has("house"));
+    m_editor->NewEntry();
+    m_editor->HeadwordRow().WordEdit().SetText("house");
+    m_editor->HeadwordRow().DictList().SelectText(CStringDyn(DictName().c_str()));
+    m_editor->GoToRow(2, true, true);
+    m_editor->GoToRow(1, true, true);
+    static_cast<CSectionNode*>(m_editor->Root().FirstChild()->Section())->m_morph = 1;
+    // The line is empty: the check after the question fails.
+    m_editor->Accept();
+    std::string question = Msg(str::kExistsElsewhere);
+    question.replace(question.find('%'), 1, "house");
+    question.replace(question.find('#'), 1, DictName());
+    const std::vector<std::string> first = Boxes();
+    ASSERT_EQ(first.size(), 2u);
+    EXPECT_EQ(first[0], question);
+    EXPECT_EQ(first[1], Msg(str::kNoTranslation));
+    EXPECT_FALSE(Has("house"));
+    m_editor->GoToRow(2, true, true);
+    m_editor->TranslationRow().LineEdit().SetText("casita");
+    m_editor->Accept();
+    EXPECT_EQ(Boxes(), std::vector<std::string>{}) << "asked once";
+    EXPECT_TRUE(Has("house"));
+    // The user dictionary loses the word again.
+    m_editor->Hide();
+    const CStr16 house = Str16FromStrDyn(CStringDyn("house"));
+    EXPECT_EQ(m_handle.Engine()->DeleteEntry(m_handle.SessionId(), m_userDict, house), 0);
+    (void)m_handle.Engine()->ReleaseEntry(m_handle.SessionId(), m_userDict, house);
+    (void)m_handle.Engine()->TakeError(m_handle.SessionId());
+    EXPECT_FALSE(Has("house"));
 }
 
 // A word whose records another process holds is shown read-only without a

@@ -326,6 +326,10 @@ TEST(EntryNodesTest, AnAddedHeadwordMustNotExistAlready) {
         {"elsewhere, Yes", {0}, 1, true, "4315:zork:User", true},
         {"elsewhere, No", {0}, 1, false, "4315:zork:User", false},
         {"in all three", {0, 1, 2}, 1, true, "4317:zork:User", false},
+        // Never the general dictionary; none chosen means every user
+        // dictionary already holds it.
+        {"the general dictionary as target", {}, 0, true, "4323:zork:General", false},
+        {"no target, every user one holds it", {1, 2}, -1, true, "4322:zork:", false},
     };
     for (const TAddingCase& c : cases) {
         SCOPED_TRACE(c.name);
@@ -347,6 +351,63 @@ TEST(EntryNodesTest, AnAddedHeadwordMustNotExistAlready) {
         EXPECT_EQ(headword.Validate(false), c.ok || (c.holders.size() == 1u && c.holders[0] == 0));
         EXPECT_TRUE(services.texts.empty());
     }
+    // A session with the general dictionary alone: the word cannot be
+    // added, and the message says how to make a user dictionary.
+    FakeEntryServices services;
+    services.dictionaries = {"General"};
+    CHeadwordNode headword(&services);
+    headword.m_root = "zork";
+    headword.m_adding = true;
+    headword.m_dictIndex = 0;
+    headword.AppendChild(new CSectionNode(&services));
+    EXPECT_FALSE(headword.Validate(true));
+    EXPECT_EQ(services.shown, std::vector<int>{str::kNoUserDictionary});
+    EXPECT_FALSE(headword.Validate(false));
+}
+
+// "Exists in one of the other dictionaries" is asked once for a word and its
+// dictionary: a later validation (after another check or the save failed)
+// takes the Yes given; No, another word or another dictionary asks again.
+TEST(EntryNodesTest, TheRootWordQuestionIsAskedOncePerWordAndDictionary) {
+    FakeEntryServices services;
+    services.dictionaries = {"General", "User", "Other"};
+    services.words = {{0, "zork"}, {0, "zorkle"}};
+    CHeadwordNode headword(&services);
+    headword.m_adding = true;
+    headword.AppendChild(new CSectionNode(&services));
+    struct Step {
+        const char* what;
+        const char* word;
+        int32_t dict;
+        bool answer;
+        bool asked;
+        bool ok;
+    } const steps[] = {
+        {"first time: No", "zork", 1, false, true, false},
+        {"after No: asked again, Yes", "zork", 1, true, true, true},
+        {"the same word again", "zork", 1, true, false, true},
+        {"a blank around it changes nothing", " zork ", 1, false, false, true},
+        {"another dictionary", "zork", 2, true, true, true},
+        {"another word", "zorkle", 2, true, true, true},
+        {"back to the first: the last answer counts", "zork", 2, false, true, false},
+    };
+    for (const Step& step : steps) {
+        SCOPED_TRACE(step.what);
+        services.texts.clear();
+        services.answerYes = step.answer;
+        headword.m_root = step.word;
+        headword.m_dictIndex = step.dict;
+        EXPECT_EQ(headword.Validate(true), step.ok);
+        EXPECT_EQ(services.texts.size(), step.asked ? 1u : 0u);
+    }
+    // The answer travels with the row's copy of the node.
+    CHeadwordNode copy(&services);
+    copy.AppendChild(new CSectionNode(&services));
+    headword.m_root = "zorkle";
+    copy.CopyFrom(headword);
+    services.texts.clear();
+    EXPECT_TRUE(copy.Validate(true));
+    EXPECT_TRUE(services.texts.empty());
 }
 
 TEST(EntryNodesTest, SectionsNeedALineAndAMorphologyWhenSeveralFit) {

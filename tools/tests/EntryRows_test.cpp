@@ -104,8 +104,10 @@ TEST_F(EntryRowsTest, ChangingTheNounToAVerbHidesTheGenderAndClearsTheMorphology
     EXPECT_EQ(row.SelectedGender(), 1);
 }
 
-TEST_F(EntryRowsTest, WhileAddingOnlyDictionariesWithoutTheWordAreOffered) {
-    m_services.dictionaries = {"General", "User", "Shared"};
+// A new word is offered the user dictionaries that lack it, never the
+// general dictionary (member 0); with none left, none is chosen.
+TEST_F(EntryRowsTest, WhileAddingOnlyUserDictionariesWithoutTheWordAreOffered) {
+    m_services.dictionaries = {"General", "User", "Shared", "Other"};
     m_services.words.insert({1, "zork"});
     CHeadwordRow row(*m_window, m_owner, m_services);
     row.Arrange(26);
@@ -114,16 +116,35 @@ TEST_F(EntryRowsTest, WhileAddingOnlyDictionariesWithoutTheWordAreOffered) {
     headword.m_adding = true;
     headword.m_dictIndex = 2;
     row.Load(headword);
-    EXPECT_EQ(Entries(row.DictList()), (std::vector<std::string>{"General", "Shared"}));
+    EXPECT_EQ(Entries(row.DictList()), (std::vector<std::string>{"Shared", "Other"}));
     EXPECT_EQ(row.SelectedDictionary(), 2);
     row.Place(4);
     EXPECT_TRUE(row.WordEdit().IsVisible());
     EXPECT_FALSE(row.EraseButton().IsEnabled());
     row.WordEdit().SetText("zorkle");
-    row.DictList().SelectText("General");
+    row.DictList().SelectText("Other");
     EXPECT_TRUE(row.Store(headword));
     EXPECT_EQ(S(headword.m_root), "zorkle");
-    EXPECT_EQ(headword.m_dictIndex, 0);
+    EXPECT_EQ(headword.m_dictIndex, 3);
+    // An empty word: still every user dictionary, and only those.
+    CHeadwordNode blank(&m_services);
+    blank.m_adding = true;
+    blank.m_dictIndex = 1;
+    row.Load(blank);
+    EXPECT_EQ(Entries(row.DictList()), (std::vector<std::string>{"User", "Shared", "Other"}));
+
+    // Every user dictionary holds the word: nothing to choose, and the
+    // general dictionary is not chosen in their place.
+    m_services.words.insert({2, "zorkest"});
+    m_services.words.insert({3, "zorkest"});
+    m_services.words.insert({1, "zorkest"});
+    CHeadwordNode everywhere(&m_services);
+    everywhere.m_root = "zorkest";
+    everywhere.m_adding = true;
+    everywhere.m_dictIndex = 1;
+    row.Load(everywhere);
+    EXPECT_EQ(Entries(row.DictList()), std::vector<std::string>{});
+    EXPECT_EQ(row.SelectedDictionary(), -1);
 
     // An existing word: every dictionary, no edit, Erase by its state.
     CHeadwordNode existing(&m_services);
@@ -132,7 +153,7 @@ TEST_F(EntryRowsTest, WhileAddingOnlyDictionariesWithoutTheWordAreOffered) {
     existing.m_set.number = kStateChanged;
     row.Load(existing);
     row.Place(4);
-    EXPECT_EQ(row.DictList().GetEntryCount(), 3u);
+    EXPECT_EQ(row.DictList().GetEntryCount(), 4u);
     EXPECT_FALSE(row.WordEdit().IsVisible());
     EXPECT_TRUE(row.EraseButton().IsEnabled());
     existing.m_set.number = kStateOriginal;

@@ -1,5 +1,5 @@
 // Which dictionary a new word goes to at first: the one the session
-// consults first, read from its order.
+// consults first among those that take new words, read from its order.
 
 #include <gtest/gtest.h>
 
@@ -15,22 +15,27 @@ CIntPairArray Order(std::initializer_list<TIntPair> pairs) {
     return order;
 }
 
-TEST(DictionaryOrder, TheFirstActiveDictionaryOfTheOrderTakesNewWords) {
+TEST(DictionaryOrder, TheFirstActiveUserDictionaryOfTheOrderTakesNewWords) {
     struct Case {
         const char* what;
         CIntPairArray order;
         int32_t count;
         int32_t first;
     };
+    // Member 0, the general dictionary, takes no new words.
+    const auto takes = [](int32_t index) { return index != 0; };
     const Case cases[] = {
-        {"the general dictionary first", Order({{0, 1}, {1, 1}}), 2, 0},
+        {"the general dictionary first: passed over", Order({{0, 1}, {1, 1}}), 2, 1},
         {"a user dictionary moved to the top", Order({{2, 1}, {0, 1}, {1, 1}}), 3, 2},
         {"the top one switched off", Order({{2, 0}, {1, 1}, {0, 1}}), 3, 1},
-        {"every one switched off: the first listed", Order({{1, 0}, {0, 0}}), 2, 1},
+        {"every one switched off: the first listed", Order({{2, 0}, {1, 0}, {0, 0}}), 3, 2},
         {"an index the set lacks is passed over", Order({{5, 1}, {1, 1}}), 2, 1},
-        {"no order", Order({}), 2, 0},
+        {"a user dictionary the order leaves out", Order({{0, 1}}), 3, 1},
+        {"no order", Order({}), 2, 1},
+        {"only the general dictionary", Order({{0, 1}}), 1, -1},
+        {"no dictionary at all", Order({}), 0, -1},
     };
-    for (const Case& c : cases) EXPECT_EQ(FirstActiveInOrder(c.order, c.count), c.first) << c.what;
+    for (const Case& c : cases) EXPECT_EQ(NewWordDictionaryInOrder(c.order, c.count, takes), c.first) << c.what;
 }
 
 } // namespace
