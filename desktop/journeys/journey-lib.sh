@@ -435,7 +435,8 @@ jr_expect_lines() {
 # A user dictionary "mywords" of English to Spanish made in the Options
 # dialog: Se~lect... chooses the language pair, the Dictionaries page's
 # New... names the dictionary, and the General page takes the journaling
-# initials that saving asks for.
+# initials that saving asks for. The dictionary's file is looked for in
+# JR_USER_DICTS: the program folder unless a journey says otherwise.
 jr_make_user_dictionary() {
     jr_step "a user dictionary made in the Options dialog"
     jr_key alt+t o
@@ -457,7 +458,7 @@ jr_make_user_dictionary() {
     jr_type "Words of my own"
     jr_key alt+o
     jr_wait_gone '^New Dictionary$'
-    [ -s "$QZ_WORK/program/ESmywords.CDS" ] || jr_fail "New... made no dictionary file"
+    [ -s "${JR_USER_DICTS:-$QZ_WORK/program}/ESmywords.CDS" ] || jr_fail "New... made no dictionary file"
     # The initials: the General page's field right of its label (the
     # dialog is 560 by 420 pixels).
     jr_wait_window '^Default Options for Application$'
@@ -480,8 +481,8 @@ jr_look_up_missing_word() {
 
 # Add Word in the dictionary window (the sixth tool button from the left:
 # Search, Switch, Inflect, Copy, Edit, Add Word) with the headword and its
-# translation typed: Tab leads to the dictionary list, whose Down key
-# chooses the user dictionary (after GEN), then to the part of speech
+# translation typed: Tab leads to the dictionary list (the user
+# dictionaries only; Down keeps the only one), then to the part of speech
 # (Noun) and to the translation.
 jr_type_new_word() {
     jr_click "$JR_FRAME" 176 115
@@ -495,7 +496,7 @@ jr_type_new_word() {
 jr_accept_new_word() {
     jr_key alt+a
     jr_find_box && jr_fail "Accept was refused with a message"
-    [ -s "$QZ_WORK/program/ESmywords.CDS" ] || jr_fail "no user dictionary file"
+    [ -s "${JR_USER_DICTS:-$QZ_WORK/program}/ESmywords.CDS" ] || jr_fail "no user dictionary file"
     jr_key alt+f c
     jr_wait_gone 'Dictionary$'
 }
