@@ -87,13 +87,7 @@ protected:
     void SetUp() override {
         EntryEngineTest::SetUp();
         m_window = std::make_unique<sv::WorkWindow>();
-        m_window->SetOutputSizePixel({1000, 420});
-        m_editor = std::make_unique<CEntryEditor>(m_window.get());
-        m_editor->SetPosSizePixel({0, 0}, {1000, 420});
-        m_editor->SetTranslator(m_handle);
-        m_editor->Services().SetInitials("TST");
-        m_editor->Services().SetDevelop(0);
-        m_editor->SetNotify([this](int code) { m_notes.push_back(code); });
+        m_editor = entrytest::MakeEditor(*m_window, m_handle, m_notes);
     }
     void TearDown() override {
         m_editor.reset();
@@ -104,13 +98,7 @@ protected:
 
     std::string ProgramFile() const { return (Program().Folder() / "qzpro").string(); }
     // The texts of the boxes shown since the last call.
-    std::vector<std::string> Boxes() {
-        std::vector<std::string> texts;
-        for (const auto& box : m_boxes.Boxes()) texts.push_back(box.text);
-        texts.erase(texts.begin(), texts.begin() + long(std::min(texts.size(), m_seen)));
-        m_seen = m_boxes.Boxes().size();
-        return texts;
-    }
+    std::vector<std::string> Boxes() { return entrytest::NewBoxTexts(m_boxes, m_seen); }
     static std::string Msg(uint16_t id) { return sv::ResString(id); }
     void Click(int row) {
         const sv::Point p{40, row * 30 + 12};
@@ -163,11 +151,7 @@ TEST_F(EntryEditorTest, AnAddedWordIsTranslatedAndAnErasedOneIsUnknown) {
     EXPECT_EQ(S(line->m_initials), "TST");
     EXPECT_GT(line->m_time, 0u);
 
-    m_editor->HeadwordRow().WordEdit().SetText("zorbling");
-    m_editor->HeadwordRow().DictList().SelectText(CStringDyn(DictName().c_str()));
-    m_editor->GoToRow(2, true, true);
-    m_editor->TranslationRow().LineEdit().SetText("zorblo");
-    m_editor->GoToRow(1, true, true);
+    entrytest::TypeNewWord(*m_editor, "zorbling", DictName(), "zorblo");
     EXPECT_TRUE(m_editor->IsModified());
     // The pattern the engine guesses for the new noun, as Morphology would
     // set it when several fit.
@@ -251,11 +235,7 @@ TEST_F(EntryEditorTest, ANewWordStartsInTheFirstUserDictionaryOfTheOrder) {
 // editing: no other entry (the word's nearest neighbour) is opened.
 TEST_F(EntryEditorTest, RejectingANewWordOpensNoOtherEntry) {
     m_editor->NewEntry();
-    m_editor->HeadwordRow().WordEdit().SetText("zorbreject");
-    m_editor->HeadwordRow().DictList().SelectText(CStringDyn(DictName().c_str()));
-    m_editor->GoToRow(2, true, true);
-    m_editor->TranslationRow().LineEdit().SetText("rechazo");
-    m_editor->GoToRow(1, true, true);
+    entrytest::TypeNewWord(*m_editor, "zorbreject", DictName(), "rechazo");
     ASSERT_TRUE(m_editor->IsModified());
     m_notes.clear();
     m_editor->Reject();
@@ -276,10 +256,7 @@ TEST_F(EntryEditorTest, TheRootWordQuestionIsAskedOnceForAWord) {
     (void)m_handle.Engine()->TakeError(m_handle.SessionId());
     ASSERT_FALSE(Has("house"));
     m_editor->NewEntry();
-    m_editor->HeadwordRow().WordEdit().SetText("house");
-    m_editor->HeadwordRow().DictList().SelectText(CStringDyn(DictName().c_str()));
-    m_editor->GoToRow(2, true, true);
-    m_editor->GoToRow(1, true, true);
+    entrytest::TypeNewWord(*m_editor, "house", DictName(), "");
     static_cast<CSectionNode*>(m_editor->Root().FirstChild()->Section())->m_morph = 1;
     // The line is empty: the check after the question fails.
     m_editor->Accept();

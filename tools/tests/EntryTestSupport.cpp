@@ -1,5 +1,7 @@
 #include "tools/tests/EntryTestSupport.h"
 
+#include <algorithm>
+
 #include "engine/TransEngine.h"
 
 namespace entrytest {
@@ -10,6 +12,35 @@ constexpr const char* kUserName = "entrytests";
 } // namespace
 
 std::string S(const CStringDyn& s) { return std::string(s.c_str(), s.Length()); }
+
+std::unique_ptr<CEntryEditor> MakeEditor(sv::WorkWindow& window, const CXlatorHandle& handle,
+                                         std::vector<int>& notes) {
+    window.SetOutputSizePixel({1000, 420});
+    auto editor = std::make_unique<CEntryEditor>(&window);
+    editor->SetPosSizePixel({0, 0}, {1000, 420});
+    editor->SetTranslator(handle);
+    editor->Services().SetInitials("TST");
+    editor->Services().SetDevelop(0);
+    editor->SetNotify([&notes](int code) { notes.push_back(code); });
+    return editor;
+}
+
+void TypeNewWord(CEntryEditor& editor, const std::string& word, const std::string& dictionary,
+                 const std::string& translation) {
+    editor.HeadwordRow().WordEdit().SetText(word);
+    if (!dictionary.empty()) editor.HeadwordRow().DictList().SelectText(CStringDyn(dictionary.c_str()));
+    editor.GoToRow(2, true, true);
+    editor.TranslationRow().LineEdit().SetText(translation);
+    editor.GoToRow(1, true, true);
+}
+
+std::vector<std::string> NewBoxTexts(const uitest::BoxRecorder& boxes, size_t& seen) {
+    std::vector<std::string> texts;
+    for (const auto& box : boxes.Boxes()) texts.push_back(box.text);
+    texts.erase(texts.begin(), texts.begin() + long(std::min(texts.size(), seen)));
+    seen = boxes.Boxes().size();
+    return texts;
+}
 
 void EntryEngineTest::SetUp() {
     uitest::EnsureUiWith(QZ_SOURCE_DIR "/app/tests/data");

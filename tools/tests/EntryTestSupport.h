@@ -6,13 +6,17 @@
 
 #include <gtest/gtest.h>
 
+#include <memory>
 #include <string>
+#include <vector>
 
 #include "app/XlatorHandle.h"
 #include "app/tests/ProgramEngine.h"
 #include "app/tests/UiTestSupport.h"
 #include "core/EntryRecord.h"
 #include "core/Str16.h"
+#include "platform/sv/Window.h"
+#include "tools/dictionary/EntryEditor.h"
 
 namespace entrytest {
 
@@ -35,5 +39,19 @@ protected:
 };
 
 std::string S(const CStringDyn& s);
+
+// An entry editor over the handle, filling the window (1000 by 420 pixels):
+// the user's initials "TST", outside DEVELOP mode, its notifications
+// appended to `notes`.
+std::unique_ptr<CEntryEditor> MakeEditor(sv::WorkWindow& window, const CXlatorHandle& handle,
+                                         std::vector<int>& notes);
+// In a new entry: types the headword, chooses its dictionary (by name;
+// none for an empty name), types the translation line and goes back to the
+// section row, which stores the line.
+void TypeNewWord(CEntryEditor& editor, const std::string& word, const std::string& dictionary,
+                 const std::string& translation);
+// The texts of the boxes the recorder took since `seen` of them; `seen`
+// becomes the number taken.
+std::vector<std::string> NewBoxTexts(const uitest::BoxRecorder& boxes, size_t& seen);
 
 } // namespace entrytest

@@ -81,13 +81,7 @@ protected:
         m_engine->SelectPair(m_session, pair);
         m_handle = CXlatorHandle(m_engine.get(), m_session);
         m_window = std::make_unique<sv::WorkWindow>();
-        m_window->SetOutputSizePixel({1000, 420});
-        m_editor = std::make_unique<CEntryEditor>(m_window.get());
-        m_editor->SetPosSizePixel({0, 0}, {1000, 420});
-        m_editor->SetTranslator(m_handle);
-        m_editor->Services().SetInitials("TST");
-        m_editor->Services().SetDevelop(0);
-        m_editor->SetNotify([this](int code) { m_notes.push_back(code); });
+        m_editor = entrytest::MakeEditor(*m_window, m_handle, m_notes);
     }
     void Stop() {
         m_editor.reset();
@@ -99,10 +93,7 @@ protected:
     }
     // Types a new word with a noun's translation line and accepts it.
     void AddWord(const char* word, const char* translation) {
-        m_editor->HeadwordRow().WordEdit().SetText(word);
-        m_editor->GoToRow(2, true, true);
-        m_editor->TranslationRow().LineEdit().SetText(translation);
-        m_editor->GoToRow(1, true, true);
+        entrytest::TypeNewWord(*m_editor, word, "", translation);
         static_cast<CSectionNode*>(m_editor->Root().FirstChild()->Section())->m_morph = 1;
         m_editor->Accept();
     }
@@ -113,13 +104,7 @@ protected:
             roots.push_back(S(static_cast<CHeadwordNode*>(n)->m_root));
         return roots;
     }
-    std::vector<std::string> Boxes() {
-        std::vector<std::string> texts;
-        for (const auto& box : m_boxes.Boxes()) texts.push_back(box.text);
-        texts.erase(texts.begin(), texts.begin() + long(std::min(texts.size(), m_seen)));
-        m_seen = m_boxes.Boxes().size();
-        return texts;
-    }
+    std::vector<std::string> Boxes() { return entrytest::NewBoxTexts(m_boxes, m_seen); }
     std::string DictName(int32_t index) const { return S(m_engine->DictionaryInfo(m_session, index).text1); }
     bool Has(int32_t index, const std::string& word) const {
         const bool has = m_engine->HasEntry(m_session, index, Str16FromStrDyn(CStringDyn(word.c_str()))) != 0;
