@@ -1804,6 +1804,29 @@ private:
                     emptyRunsBefore[number].push_back(c);
             }
         }
+        // The run a kept element stood in, made again around it: its
+        // attributes, its properties and, where it held nothing else, the
+        // blanks between its elements, so that it reads as it was written.
+        // Made before the element is taken out, which marks where it goes.
+        // A comment stands where the element goes (which also keeps the
+        // blanks on either side apart).
+        std::map<int, xmlNode*> itemRuns;
+        for (auto& [number, item] : original.items) {
+            if (!item.run || !item.child) continue;
+            bool alone = true;  // nothing but blanks and properties beside the element
+            for (const xmlNode* c = item.run->children; c && alone; c = c->next)
+                alone = c == item.child || IsElement(c, kW, "rPr") ||
+                        (c->type == XML_TEXT_NODE && xmlIsBlankNode(const_cast<xmlNode*>(c)));
+            xmlNode* made = itemRuns[number] = NewLike(item.run, p);
+            for (const xmlNode* c = item.run->children; c; c = c->next) {
+                if (c == item.child)
+                    xmlAddChild(made, xmlNewDocComment(m_tree, reinterpret_cast<const xmlChar*>("")));
+                else if (IsElement(c, kW, "rPr"))
+                    xmlAddChild(made, CopyFor(c, p));
+                else if (alone && c->type == XML_TEXT_NODE)
+                    xmlAddChild(made, xmlNewDocText(m_tree, c->content));
+            }
+        }
         // Take out what stays: the paragraph's properties, the kept
         // elements and the range marks; the rest of the old content goes.
         for (auto& [number, item] : original.items) {
@@ -1819,15 +1842,6 @@ private:
             for (xmlNode* n : item.nodes) held.nodes.push_back(n);
         }
         for (xmlNode* m : original.markers) held.nodes.push_back(m);
-        // Runs whose properties a kept element takes are copied before the
-        // old content is freed.
-        std::map<int, xmlNode*> itemProps;
-        for (auto& [number, item] : original.items) {
-            if (item.run) {
-                const xmlNode* rPr = Child(item.run, kW, "rPr");
-                itemProps[number] = rPr ? CopyFor(rPr, p) : nullptr;
-            }
-        }
         std::vector<xmlNode*> runProps;
         for (const auto& [f, rPr] : formats) {
             (void)f;
@@ -1841,9 +1855,9 @@ private:
             linkTemplates[pair] = NewLike(h, p);
             copies.nodes.push_back(linkTemplates[pair]);
         }
-        for (auto& [n, rPr] : itemProps) {
+        for (auto& [n, made] : itemRuns) {
             (void)n;
-            if (rPr) copies.nodes.push_back(rPr);
+            copies.nodes.push_back(made);
         }
         for (xmlNode* rPr : runProps)
             if (rPr) copies.nodes.push_back(rPr);
@@ -1878,11 +1892,18 @@ private:
                     xmlAddChild(parent, CopyFor(run, p));
             }
             if (item.child) {
-                xmlNode* run = NewElement("r");
+                const auto made = itemRuns.find(number);
+                xmlNode* run = made != itemRuns.end() ? CopyFor(made->second, p) : NewElement("r");
                 xmlAddChild(parent, run);
-                auto props = itemProps.find(number);
-                if (props != itemProps.end() && props->second) xmlAddChild(run, CopyFor(props->second, p));
                 place(run, item.child);
+                for (xmlNode* c = run->children; c; c = c->next) {
+                    if (c->type != XML_COMMENT_NODE) continue;
+                    xmlUnlinkNode(item.child);
+                    xmlAddPrevSibling(c, item.child);
+                    xmlUnlinkNode(c);
+                    xmlFreeNode(c);
+                    break;
+                }
             }
             for (xmlNode* n : item.nodes) place(parent, n);
         };

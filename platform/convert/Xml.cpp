@@ -420,6 +420,9 @@ void XmlPartEdit::KeepEndTags(const xmlNode* original, xmlNode* copy) const {
                 xmlAddChild(to, xmlNewDocText(m_tree, reinterpret_cast<const xmlChar*>("")));
             else if (span && to != from && !BlanksBeforeEnd(*span).empty())
                 m_blanks[to] = std::string(BlanksBeforeEnd(*span));
+            // A copy of a copy keeps the blanks the first copy kept.
+            else if (const auto kept = m_blanks.find(from); !span && to != from && kept != m_blanks.end())
+                m_blanks[to] = kept->second;
             continue;
         }
         for (const xmlNode *a = from->children, *b = to->children; a && b; a = a->next, b = b->next)

@@ -554,6 +554,85 @@ inline Skeleton ReadXml(std::string_view xml) {
     return out.Take();
 }
 
+// ---- Word's runs.
+
+// Whether `tag`, at `at`, is the element `name` (not one whose name only
+// begins with it): "<w:r>", "<w:r .../>", not "<w:rPr>".
+inline bool IsElementTag(std::string_view xml, std::size_t at, std::string_view name) {
+    if (xml.compare(at, name.size() + 1, "<" + std::string(name)) != 0 || at + name.size() + 1 >= xml.size())
+        return false;
+    const char after = xml[at + name.size() + 1];
+    return after == '>' || after == '/' || IsBlank(after);
+}
+
+// The end of the tag that begins at `at` (past its ">"), npos when it has none.
+inline std::size_t TagEnd(std::string_view xml, std::size_t at) {
+    const std::size_t end = xml.find('>', at);
+    return end == std::string_view::npos ? end : end + 1;
+}
+
+// The opening of a run as `markup` ends with it: "<w:r ...>" and its
+// properties ("<w:rPr>...</w:rPr>", "<w:rPr/>" or none), then the "<w:t ...>"
+// of its text, which is left out. Empty when `markup` ends otherwise.
+inline std::string_view RunOpeningBeforeText(std::string_view markup) {
+    const std::size_t t = markup.rfind("<w:t");
+    if (t == std::string_view::npos || !IsElementTag(markup, t, "w:t") || TagEnd(markup, t) != markup.size() ||
+        markup[markup.size() - 2] == '/')
+        return {};
+    const std::string_view before = markup.substr(0, t);
+    // The run's own tag is the last "<w:r" element before its properties.
+    std::size_t r = before.rfind("<w:r");
+    while (r != std::string_view::npos && !IsElementTag(before, r, "w:r"))
+        r = r == 0 ? std::string_view::npos : before.rfind("<w:r", r - 1);
+    if (r == std::string_view::npos) return {};
+    const std::size_t open = TagEnd(before, r);
+    if (open == std::string_view::npos || before[open - 2] == '/') return {};
+    const std::string_view properties = before.substr(open);
+    const bool none = properties.empty();
+    const bool emptyElement = IsElementTag(properties, 0, "w:rPr") && TagEnd(properties, 0) == properties.size() &&
+                              properties[properties.size() - 2] == '/';
+    const bool element = IsElementTag(properties, 0, "w:rPr") && properties.ends_with("</w:rPr>") &&
+                         properties.find("<w:rPr", 1) == std::string_view::npos;
+    if (!none && !emptyElement && !element) return {};
+    return before.substr(r);
+}
+
+// Joins the text of two Word runs that follow each other with the same
+// look into one stretch. A reader sees one stretch of text of one look
+// where one run ends and the next begins when the two runs' opening tags
+// and properties are the same byte for byte: a writer that makes one run of
+// them (as one made of their translation must, having no way to say which
+// translated word came from which run) changes nothing a reader sees
+// outside the text. Joined only where nothing else stands between the two
+// texts: "</w:t></w:r>", the second run's opening, its "<w:t>". A bookmark,
+// a field, a note's mark, a tab, a break or a run of another look between
+// them keeps them apart, so that a writer that moves or drops one is found.
+// Both files of a comparison are read so.
+inline Skeleton JoinRunsOfOneLook(Skeleton in) {
+    static constexpr std::string_view kRunEnd = "</w:t></w:r>";
+    Skeleton out;
+    out.reserve(in.size());
+    for (std::size_t k = 0; k < in.size(); ++k) {
+        Stretch& s = in[k];
+        const bool between = !s.text && k + 1 < in.size() && in[k + 1].text && out.size() >= 2 && out.back().text &&
+                             !out[out.size() - 2].text && s.bytes.compare(0, kRunEnd.size(), kRunEnd) == 0;
+        if (between) {
+            const std::string_view next = RunOpeningBeforeText(std::string_view(s.bytes).substr(kRunEnd.size()));
+            const std::string_view previous = RunOpeningBeforeText(out[out.size() - 2].bytes);
+            if (!next.empty() && next == previous && next.data() == s.bytes.data() + kRunEnd.size()) {
+                Stretch& text = out.back();
+                text.bytes += s.bytes;
+                text.bytes += in[k + 1].bytes;
+                text.chars += in[k + 1].chars;
+                ++k;
+                continue;
+            }
+        }
+        out.push_back(std::move(s));
+    }
+    return out;
+}
+
 // ---- RTF, read as the format's published rules have word processors read it.
 
 // Destinations whose content is no text of the document.

@@ -14,7 +14,9 @@
 // independent reading (Skeleton.h), not by the library's readers: their
 // markup must be the same byte for byte, each stretch of text must read the
 // same but for letter case, and as many small letters must have become
-// capitals as the translation raised.
+// capitals as the translation raised. In a Word part, runs of the same look
+// that follow each other read as one stretch (skeleton::JoinRunsOfOneLook):
+// where one ends and the next begins lies inside the text a reader sees.
 #include "platform/convert/Detect.h"
 #include "platform/convert/MdfErrors.h"
 #include "platform/convert/MdfFormat.h"
@@ -234,8 +236,10 @@ inline std::string DifferenceOutsideText(mdfconv::FileFormat format, const std::
         found = PackageDifference(original, written,
                                   [&](const std::string& name, const std::string& a, const std::string& b) {
                                       if (!IsXmlPart(name, a)) return a == b ? std::string() : std::string("its bytes changed");
-                                      const Skeleton x = skeleton::ReadXml(a), y = skeleton::ReadXml(b);
+                                      Skeleton x = skeleton::ReadXml(a), y = skeleton::ReadXml(b);
                                       if (format == mdfconv::FileFormat::Docx) {
+                                          x = skeleton::JoinRunsOfOneLook(std::move(x));
+                                          y = skeleton::JoinRunsOfOneLook(std::move(y));
                                           before -= SmallLettersOfCopies(x);
                                           after -= SmallLettersOfCopies(y);
                                       }

@@ -191,4 +191,57 @@ TEST(WriteBackProperties, TheReadingThatJudgesFindsEveryChangeOutsideText) {
     EXPECT_EQ(convtest::FirstDifference(FileFormat::Docx, original, original), "");
 }
 
+// Two Word runs of the same look that follow each other read as one
+// stretch of text: a writer may make one run of their translation. Runs of
+// other looks, or anything between them, stay apart.
+TEST(WriteBackProperties, WordRunsOfOneLookReadAsOneStretch) {
+    const auto document = [](const std::string& body) {
+        return convtest::Zip({{"word/document.xml", "<w:document><w:body><w:p>" + body + "</w:p></w:body></w:document>"}});
+    };
+    const std::string bold = "<w:rPr><w:b/></w:rPr>";
+    const std::string italic = "<w:rPr><w:i/></w:rPr>";
+    const auto run = [](const std::string& look, const std::string& text, const std::string& t = "<w:t>") {
+        return "<w:r>" + look + t + text + "</w:t></w:r>";
+    };
+    const std::string preserve = "<w:t xml:space=\"preserve\">";
+    const struct {
+        const char* name;
+        std::string original;
+        std::string written;
+        std::size_t raised;
+        bool holds;
+    } cases[] = {
+        {"three runs of one look made one", run(bold, "tea.") + run(bold, " ", preserve) + run(bold, "now."),
+         run(bold, "TEA. NOW."), 6, true},
+        {"runs without properties made one", run("", "tea") + run("", " now", preserve), run("", "TEA NOW"), 6,
+         true},
+        {"the same look kept as two runs", run(bold, "tea") + run(bold, " now", preserve),
+         run(bold, "TEA") + run(bold, " NOW", preserve), 6, true},
+        {"runs of one look after a run of another", run(italic, "so ") + run(bold, "tea") + run(bold, " now"),
+         run(italic, "SO ") + run(bold, "TEA NOW"), 8, true},
+        {"runs of two looks made one", run(bold, "tea") + run(italic, " now", preserve), run(bold, "TEA NOW"), 6,
+         false},
+        {"a run without properties joined to a bold one", run(bold, "tea") + run("", " now", preserve),
+         run(bold, "TEA NOW"), 6, false},
+        {"empty properties are another look than none", run("<w:rPr/>", "tea") + run("", " now"),
+         run("<w:rPr/>", "TEA NOW"), 6, false},
+        {"a bookmark between runs of one look dropped",
+         run(bold, "tea") + "<w:bookmarkStart w:id=\"1\" w:name=\"a\"/>" + run(bold, " now", preserve),
+         run(bold, "TEA NOW"), 6, false},
+        {"a tab in a run dropped", "<w:r>" + bold + "<w:t>tea</w:t><w:tab/><w:t>now</w:t></w:r>",
+         run(bold, "TEA NOW"), 6, false},
+        {"runs with other attributes made one", "<w:r w:rsidR=\"1\">" + bold + "<w:t>tea</w:t></w:r>" +
+                                                    "<w:r w:rsidR=\"2\">" + bold + "<w:t> now</w:t></w:r>",
+         "<w:r w:rsidR=\"1\">" + bold + "<w:t>TEA NOW</w:t></w:r>", 6, false},
+        {"a word moved across the boundary into another look", run(bold, "tea") + run(italic, " now"),
+         run(bold, "TEA ") + run(italic, "NOW"), 6, false},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.name);
+        const std::string found =
+            convtest::DifferenceOutsideText(FileFormat::Docx, document(c.original), document(c.written), c.raised);
+        EXPECT_EQ(found.empty(), c.holds) << found;
+    }
+}
+
 }  // namespace
