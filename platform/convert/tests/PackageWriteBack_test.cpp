@@ -499,12 +499,22 @@ TEST(DocxWriteBack, WhatTheTranslationLeavesStaysAsWritten) {
         for (const std::string& s : c.absent) EXPECT_EQ(document.find(s), std::string::npos) << s << "\n" << document;
     }
 
+    // The run of the note's number is written back as it was.
+    static constexpr const char* plainMark = "<w:r><w:footnoteRef/></w:r>";
+    const char* const writtenMark = "<w:r w:rsidR=\"00A1\">\n  <w:rPr>\n    <w:rStyle w:val=\"FootnoteReference\" />"
+                                    "\n  </w:rPr>\n  <w:footnoteRef />\n</w:r>";
     struct NoteCase {
         const char* what;
         const char* note;     // after the note's number
         const char* written;  // after it, written back
+        const char* mark = plainMark;
     } const notes[] = {
         {"a tab in the text's run", "<w:r><w:tab/><w:t>The note.</w:t></w:r>", "<w:r><w:tab/><w:t>THE NOTE.</w:t></w:r>"},
+        {"the number's run with attributes, properties and blanks between its elements",
+         "<w:r><w:t xml:space=\"preserve\"> </w:t></w:r><w:r><w:t xml:space=\"preserve\">The note.</w:t></w:r>",
+         "<w:r><w:t xml:space=\"preserve\"> </w:t></w:r><w:r><w:t xml:space=\"preserve\">THE NOTE.</w:t></w:r>",
+         writtenMark},
+
         {"a blank in the text's run", "<w:r><w:t xml:space=\"preserve\"> The note.</w:t></w:r>",
          "<w:r><w:t xml:space=\"preserve\"> THE NOTE.</w:t></w:r>"},
         {"a blank in a run of its own",
@@ -520,11 +530,10 @@ TEST(DocxWriteBack, WhatTheTranslationLeavesStaysAsWritten) {
              {"word/document.xml", Body("<w:p><w:r><w:t>Text</w:t></w:r><w:r><w:footnoteReference w:id=\"1\"/></w:r>"
                                         "</w:p>")},
              {"word/styles.xml", kStyles},
-             {"word/footnotes.xml", "<w:footnotes " + kNs + "><w:footnote w:id=\"1\"><w:p><w:r><w:footnoteRef/>"
-                                    "</w:r>" + c.note + "</w:p></w:footnote></w:footnotes>"}});
+             {"word/footnotes.xml", "<w:footnotes " + kNs + "><w:footnote w:id=\"1\"><w:p>" + c.mark + c.note +
+                                        "</w:p></w:footnote></w:footnotes>"}});
         const std::string notesPart = Part(RoundTrip(source), "word/footnotes.xml");
-        EXPECT_NE(notesPart.find(std::string("<w:r><w:footnoteRef/></w:r>") + c.written + "</w:p>"), std::string::npos)
-            << notesPart;
+        EXPECT_NE(notesPart.find(std::string(c.mark) + c.written + "</w:p>"), std::string::npos) << notesPart;
     }
 }
 
