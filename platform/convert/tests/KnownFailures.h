@@ -46,6 +46,10 @@ inline constexpr KnownFailure kKnownFailures[] = {
      "a control character after a \\u0 is its fallback to the test, passed over by the library"},
     {"platform/convert/fuzz/inputs/Rtf/write-back-25c6e3c7a2da.rtf", kTranslated,
      "a run is written in a group of its own where the file's run of its look is not taken"},
+    // Word files fuzzing found.
+    {"platform/convert/fuzz/inputs/Docx/write-back-82ef036600e0.docx", kTranslated,
+     "a field character of no type and a field instruction outside any field are left out of a paragraph "
+     "written anew"},
     // OpenDocument files: a paragraph the translation changed is written anew.
     {"platform/convert/tests/data/odt/unstyled-span.odt", kTranslated,
      "a span without a text style is no pair: its element goes, its words join the text around it"},
