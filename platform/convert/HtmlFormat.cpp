@@ -583,6 +583,10 @@ private:
 
     void Comment(const xmlNode* c) {
         const PageNodePlace* place = m_places ? PageTree::PlaceOf(c) : nullptr;
+        if (place && m_places->page.compare(place->begin, 2, "</") == 0) {
+            KeepEmpty(place->begin);
+            return;
+        }
         if (place && place->unclosed) Close();
         if (!place || place->unclosed || !m_open) return;
         Extend(place->begin, place->tagEnd);
@@ -866,11 +870,20 @@ private:
     void LeaveInline() {
         const InlineElement e = m_inline.back();
         m_inline.pop_back();
-        if (e.closed != m_closed || e.pair != 0 || !m_open) return;
-        // Numbered after the paragraph's other kept elements when it closes.
-        m_emptyStarts.push_back(e.tagBegin);
+        if (e.closed != m_closed || e.pair != 0) return;
+        KeepEmpty(e.tagBegin);
+    }
+
+    // An element that holds nothing, or an end tag that closed nothing,
+    // among the words of the open paragraph: kept where it stands (numbered
+    // after the paragraph's other kept elements when it closes; after its
+    // last words, outside it).
+    void KeepEmpty(std::size_t tagBegin) {
+        if (!m_open) return;
+        m_emptyStarts.push_back(tagBegin);
         m_doc.paragraphs.back().AppendKept(Here(Format{}), kEmptyElement + static_cast<int>(m_emptyStarts.size()) - 1,
                                            {});
+        AfterItem();
     }
 
     // The pair of the open paragraph that text added now stands in: the

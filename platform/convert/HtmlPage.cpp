@@ -775,9 +775,12 @@ private:
             }
             case HtmlTokenKind::EndTag: {
                 // An end tag that closed nothing, as the reader built the
-                // page, is kept as the markup it is.
+                // page, is kept as the markup it is: among the paragraph's
+                // words, as an empty element the reader kept.
                 if (!std::binary_search(m_closers.begin(), m_closers.end(), t.begin)) {
-                    parts.push_back({'s', t.begin, t.end});
+                    const bool kept = std::find(m_marks.empties.begin(), m_marks.empties.end(), t.begin) !=
+                                      m_marks.empties.end();
+                    parts.push_back({kept ? 'e' : 's', t.begin, t.end});
                     return;
                 }
                 for (std::size_t k = stack.size(); k-- > 0;) {

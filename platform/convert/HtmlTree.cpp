@@ -127,7 +127,14 @@ public:
         case HtmlTokenKind::Comment: Comment(t); return true;
         case HtmlTokenKind::Other: return true;
         case HtmlTokenKind::StartTag: return Start(t);
-        case HtmlTokenKind::EndTag: End(t); return true;
+        case HtmlTokenKind::EndTag: {
+            // An end tag that closes nothing is markup the author wrote
+            // where it stands: a comment node of the tree holds its place.
+            const std::size_t closed = m_closers.size();
+            End(t);
+            if (m_closers.size() == closed) Comment(t);
+            return true;
+        }
         }
         return true;
     }

@@ -44,7 +44,8 @@ public:
     const std::vector<std::pair<std::size_t, std::size_t>>& ElementEnds() const { return m_ends; }
     // Where each end tag that closed an element begins, in order (an end
     // tag of an element not open, or beyond structure opened since, closes
-    // nothing).
+    // nothing: the tree holds it as a comment node, whose place begins
+    // with "</").
     const std::vector<std::size_t>& Closers() const { return m_closers; }
     // Characters of the page's text that could not be read (now U+FFFD).
     std::size_t Unreadable() const { return m_unreadable; }

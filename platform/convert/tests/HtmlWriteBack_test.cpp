@@ -375,6 +375,13 @@ TEST(HtmlWriteBack, EachElementComesBackAroundItsOwnWords) {
         {"a permalink that ends its heading", "<h1>User guide<a class=\"headerlink\" href=\"#g\">\xC2\xB6</a></h1>",
          {{1, "\xB6"}, {0, " Gu\xED" "a del usuario"}},
          "<h1>Gu\xC3\xAD" "a del usuario<a class=\"headerlink\" href=\"#g\">\xC2\xB6</a></h1>"},
+        {"an end tag that closes nothing, where it stood among the words", "<p>Tea.</dy>for two</p>",
+         {{0, "T\xE9."}, {1, ""}, {2, "para dos"}}, "<p>T\xC3\xA9.</dy>para dos</p>"},
+        {"an end tag that closes nothing, with the words around it swapped", "<p>Tea.</dy>for two</p>",
+         {{2, "Para dos"}, {1, ""}, {0, " t\xE9."}}, "<p>Para dos</dy> t\xC3\xA9.</p>"},
+        {"an end tag that closes nothing inside a link", "<p>See <a href=\"/x\">the</i> page</a> now.</p>",
+         {{0, "Vea "}, {1, "la"}, {2, ""}, {3, " p\xE1gina"}, {4, " ahora."}},
+         "<p>Vea <a href=\"/x\">la</i> p\xC3\xA1gina</a> ahora.</p>"},
     };
     for (const auto& c : cases) {
         SCOPED_TRACE(c.what);
@@ -404,6 +411,11 @@ TEST(HtmlWriteBack, ALetterCaseChangeKeepsTheMarkupByteForByte) {
         "<span class=\"x\"></span>a span.</p>",
         "<h2 id=\"g\">Guide<a class=\"headerlink\" href=\"#g\">\xC2\xB6</a></h2>",
         "<p><b>Bold</b><i>italic</i> and <a href=\"/x\"><b>bold link</b> text</a>.</p>",
+        "<p>Tea.</dy>for two and </b> more <a href=\"/t\">tea</span> here</a></p>",
+        "<div>One</p>two<p>three</div> four</p>",
+        "<p>Text</body> more</html> text</p>",
+        "<p>An <a id=\"x\"></a> anchor and <span></span> a span</p>",
+        "<p>A <!-- note --> comment</p>",
     };
     for (const char* paragraph : paragraphs) {
         SCOPED_TRACE(paragraph);

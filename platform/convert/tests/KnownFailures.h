@@ -30,9 +30,6 @@ struct KnownFailure {
 };
 
 inline constexpr KnownFailure kKnownFailures[] = {
-    // Web pages.
-    {"platform/convert/fuzz/inputs/Html/text-after-stray-end-tag.html", kTranslated,
-     "text after an end tag of no element in a paragraph is written before the tag"},
     // RTF files fuzzing found.
     {"platform/convert/fuzz/inputs/Rtf/write-back-2a3fd5d952f5.rtf", kTranslated,
      "a control character of the text (\\x1c) after a \\u is no text to the library: its translation is written "
