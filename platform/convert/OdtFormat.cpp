@@ -394,22 +394,29 @@ bool HoldsInlineText(const xmlNode* e, int depth = 0) {
     return false;
 }
 
+// Which elements around text are pairs: every span, link and piece of
+// metadata (Current), or, as projects made before elements without a look
+// travelled numbered them, only spans with a text style and links.
+enum class PairNumbering { Current, LooksAndLinks };
+
 // The inline pairs of paragraph element `e`, as its reader and its writer
-// both number them: each span with a text style and each link that holds
-// text, inside the one around it, from 1 in document order; `elements`
-// gets each pair's element.
+// both number them: each element around text (a span with a text style a
+// look, a link a link, a span without one or a piece of metadata an element
+// kept with its words) that holds text, inside the one around it, from 1 in
+// document order; `elements` gets each pair's element.
 void OdtPairs(const xmlNode* e, std::vector<InlinePair>& table, std::vector<const xmlNode*>& elements,
-              int parent = 0, int depth = 0) {
+              PairNumbering numbering = PairNumbering::Current, int parent = 0, int depth = 0) {
     for (const xmlNode* c = e->children; c && depth <= kMaxNesting; c = c->next) {
         if (c->type != XML_ELEMENT_NODE || RoleOf(c) != InlineRole::Wrapper) continue;
         int inner = parent;
         const bool span = IsElement(c, kText, "span") && !Attribute(c, kText, "style-name").empty();
-        if ((span || IsElement(c, kText, "a")) && HoldsInlineText(c, depth + 1)) {
-            table.push_back(InlinePair{parent, span ? PairKind::Look : PairKind::Link});
+        const bool link = IsElement(c, kText, "a");
+        if ((span || link || numbering == PairNumbering::Current) && HoldsInlineText(c, depth + 1)) {
+            table.push_back(InlinePair{parent, span ? PairKind::Look : link ? PairKind::Link : PairKind::Element});
             elements.push_back(c);
             inner = static_cast<int>(table.size());
         }
-        OdtPairs(c, table, elements, inner, depth + 1);
+        OdtPairs(c, table, elements, numbering, inner, depth + 1);
     }
 }
 
@@ -854,7 +861,9 @@ private:
                 Inline(c->children, f, depth + 1);
                 if (pair) m_open.pop_back();
             } else if (role == InlineRole::Wrapper) {
+                const bool pair = EnterPair(c);
                 Inline(c->children, format, depth + 1);
+                if (pair) m_open.pop_back();
             } else if (role == InlineRole::Point) {
                 Point(format);
             } else if (role != InlineRole::Piece) {
@@ -1694,7 +1703,54 @@ private:
         }
     }
 
-    void Fill(Part& part, const std::vector<xmlNode*>& nodes, const Paragraph& translated, const Paragraph& read) {
+    // How well the looks of a translation's text fit the pairs of `p`: the
+    // text runs whose format (link, look) is that of the text the pair they
+    // name held.
+    static size_t PairsFitted(const Paragraph& p, const std::vector<Run>& translation) {
+        auto plain = [](Format f) {
+            f.look = 0;
+            f.item = 0;
+            return f;
+        };
+        std::vector<std::pair<int, Format>> held;  // pair, the format of its text
+        for (const Run& r : p.runs)
+            if (r.kind == RunKind::Text && r.format.look > 0) held.emplace_back(r.format.look, plain(r.format));
+        size_t fitted = 0;
+        for (const Run& r : translation) {
+            if (r.kind != RunKind::Text || r.format.look <= 0 || r.text.empty()) continue;
+            const std::pair<int, Format> wanted{r.format.look, plain(r.format)};
+            fitted += std::find(held.begin(), held.end(), wanted) != held.end();
+        }
+        return fitted;
+    }
+
+    // A translation made while only spans with a look and links were pairs
+    // names its pairs as they were numbered then: where its looks fit that
+    // numbering better, the spans without a look and the metadata of the
+    // paragraph (`read`, whose pairs are `table` of `elements`) are left
+    // out, their words joining the text around them as they did then.
+    static void OlderPairNumbering(const std::vector<xmlNode*>& nodes, const Paragraph& translated, Paragraph& read,
+                                   std::vector<InlinePair>& table, std::vector<const xmlNode*>& elements) {
+        if (table != read.pairs) return;
+        std::vector<InlinePair> olderTable;
+        std::vector<const xmlNode*> olderElements;
+        for (const xmlNode* n : nodes) OdtPairs(n, olderTable, olderElements, PairNumbering::LooksAndLinks);
+        if (olderTable.size() == table.size()) return;
+        std::vector<bool> out(table.size() + 1, false);
+        for (size_t k = 1; k <= elements.size(); ++k)
+            out[k] = std::find(olderElements.begin(), olderElements.end(), elements[k - 1]) == olderElements.end();
+        Paragraph older = read;
+        std::vector<Run> none;
+        LeavePairsOut(older, none, out);
+        if (older.pairs != olderTable || PairsFitted(older, translated.runs) <= PairsFitted(read, translated.runs))
+            return;
+        read = std::move(older);
+        table = std::move(olderTable);
+        elements = std::move(olderElements);
+    }
+
+    void Fill(Part& part, const std::vector<xmlNode*>& nodes, const Paragraph& translated, const Paragraph& found) {
+        Paragraph read = found;
         Original original;
         original.lineBreaks.assign(nodes.size(), 0);
         Format base;
@@ -1712,6 +1768,7 @@ private:
         std::vector<InlinePair> table;
         std::vector<const xmlNode*> elements;
         for (const xmlNode* n : nodes) OdtPairs(n, table, elements);
+        OlderPairNumbering(nodes, translated, read, table, elements);
         Paragraph withoutPairs;
         std::vector<Run> runsWithoutPairs;
         const bool pairsHold = table == read.pairs;

@@ -47,9 +47,6 @@ inline constexpr KnownFailure kKnownFailures[] = {
     {"platform/convert/fuzz/inputs/Docx/write-back-82ef036600e0.docx", kTranslated,
      "a field character of no type and a field instruction outside any field are left out of a paragraph "
      "written anew"},
-    // OpenDocument files: a paragraph the translation changed is written anew.
-    {"platform/convert/tests/data/odt/unstyled-span.odt", kTranslated,
-     "a span without a text style is no pair: its element goes, its words join the text around it"},
 };
 
 inline bool KnownToFail(std::string_view file, Property property) {

@@ -370,6 +370,100 @@ TEST(OdtWriteBack, SpansAndLinksComeBackAroundTheirOwnWords) {
     }
 }
 
+// Elements around words that change nothing of their look (a span without
+// a text style, a piece of metadata) are still the author's: each comes
+// back once, around the translation of its own words, wherever the
+// translation puts them, a span with a look inside one staying inside it.
+TEST(OdtWriteBack, ElementsWithoutALookComeBackAroundTheirOwnWords) {
+    using mdfconv::InlinePair;
+    using mdfconv::PairKind;
+    struct Piece {
+        const char* text;
+        int pair;  // the innermost pair around it; 0: none
+    };
+    struct Case {
+        const char* what;
+        std::string body;
+        std::vector<InlinePair> pairs;
+        std::vector<Piece> translation;
+        std::string expected;
+    };
+    const std::string meta = "<text:meta xml:id=\"m1\">";
+    const Case cases[] = {
+        {"a span without a style beside one with a look",
+         "<text:p>The <text:span text:style-name=\"T1\">red</text:span> car and the <text:span>old</text:span> "
+         "house.</text:p>",
+         {InlinePair{0, PairKind::Look}, InlinePair{0, PairKind::Element}},
+         {{"El coche ", 0}, {"rojo", 1}, {" y la casa ", 0}, {"vieja", 2}, {".", 0}},
+         "<text:p>El coche <text:span text:style-name=\"T1\">rojo</text:span> y la casa <text:span>vieja</text:span>"
+         ".</text:p>"},
+        {"a piece of metadata whose words move to the front",
+         "<text:p>Call " + meta + "Ann Lee</text:meta> today.</text:p>",
+         {InlinePair{0, PairKind::Element}},
+         {{"Ann Lee", 1}, {" llama hoy.", 0}},
+         "<text:p>" + meta + "Ann Lee</text:meta> llama hoy.</text:p>"},
+        {"a span with a look inside a span without one",
+         "<text:p>A <text:span>very <text:span text:style-name=\"T1\">old</text:span> house</text:span>.</text:p>",
+         {InlinePair{0, PairKind::Element}, InlinePair{1, PairKind::Look}},
+         {{"Una ", 0}, {"casa muy ", 1}, {"vieja", 2}, {".", 0}},
+         "<text:p>Una <text:span>casa muy <text:span text:style-name=\"T1\">vieja</text:span></text:span>.</text:p>"},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.what);
+        Document doc = Read(Package(c.body));
+        ASSERT_EQ(doc.paragraphs.size(), 2u);
+        Paragraph& p = doc.paragraphs[1];
+        EXPECT_EQ(p.pairs, c.pairs);
+        const std::vector<TextRun> original = p.runs;
+        p.runs.clear();
+        for (const Piece& piece : c.translation) {
+            mdfconv::Format f = original.front().format;
+            for (const TextRun& r : original)
+                if (r.format.look == piece.pair) f = r.format;
+            p.runs.push_back(TextRun{f, piece.text});
+        }
+        const std::vector<std::string> written = Paragraphs(WrittenBack(doc), "content.xml");
+        ASSERT_EQ(written.size(), 1u);
+        EXPECT_EQ(written[0], c.expected);
+    }
+}
+
+// A project made while only spans with a look and links were pairs stores
+// its paragraph's pairs and the looks of its translation so: written back,
+// its looks stand around their words as then, and the span without a look
+// goes as it went then, its words among the text around it.
+TEST(OdtWriteBack, AProjectOfLooksAndLinksOnlyKeepsItsNumbers) {
+    using mdfconv::InlinePair;
+    using mdfconv::PairKind;
+    const std::string link = "<text:a xlink:type=\"simple\" xlink:href=\"https://x.org/s\">";
+    Document doc = Read(Package("<text:p>The <text:span>old</text:span> " + link +
+                                "station</text:a> and the <text:span text:style-name=\"T1\">red</text:span> "
+                                "car.</text:p>"));
+    ASSERT_EQ(doc.paragraphs.size(), 2u);
+    Paragraph& p = doc.paragraphs[1];
+    ASSERT_EQ(p.pairs, (std::vector<InlinePair>{InlinePair{0, PairKind::Element}, InlinePair{0, PairKind::Link},
+                                                InlinePair{0, PairKind::Look}}));
+    mdfconv::Format plain, inLink, red;
+    for (const TextRun& r : p.runs) {
+        if (r.format.look == 0) plain = r.format;
+        if (r.format.look == 2) inLink = r.format;
+        if (r.format.look == 3) red = r.format;
+    }
+    // The older numbering: the link 1, the red span 2.
+    p.pairs = {InlinePair{0, PairKind::Link}, InlinePair{0, PairKind::Look}};
+    inLink.look = 1;
+    red.look = 2;
+    p.runs = {TextRun{plain, "La "}, TextRun{inLink, "estaci\xF3n"}, TextRun{plain, " vieja y el coche "},
+              TextRun{red, "rojo"}, TextRun{plain, "."}};
+    Document back;
+    ASSERT_EQ(mdfconv::ReadMdf(mdfconv::WriteMdf(doc), back), MDF_OK);
+    const std::vector<std::string> written = Paragraphs(WrittenBack(back), "content.xml");
+    ASSERT_EQ(written.size(), 1u);
+    EXPECT_EQ(written[0], "<text:p>La " + link +
+                              "estaci\xC3\xB3n</text:a> vieja y el coche <text:span text:style-name=\"T1\">rojo"
+                              "</text:span>.</text:p>");
+}
+
 // The LibreOffice fixture, "translated" into capitals and written back:
 // every part but the two of the text byte for byte as it was, the styles of
 // both parts byte for byte as they were, every element of the layout (page layouts,
