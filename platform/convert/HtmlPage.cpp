@@ -408,7 +408,12 @@ public:
             }
             case MergeStep::Close: {
                 const Open& o = m_opens[static_cast<std::size_t>(opens[static_cast<std::size_t>(e.pair)])];
-                Markup(o.endBegin, o.endEnd, o.end);
+                // An element the page closes only by ending the place gets
+                // an end tag where the translation puts words after it.
+                const bool wordsAfter =
+                    o.end.empty() && std::any_of(events.begin() + static_cast<std::ptrdiff_t>(i) + 1, events.end(),
+                                                 [](const MergeEvent& later) { return later.step != MergeStep::Close; });
+                Markup(o.endBegin, o.endEnd, wordsAfter ? "</" + o.name + ">" : o.end);
                 break;
             }
             case MergeStep::Item: Item(*e.run); break;
@@ -954,6 +959,20 @@ private:
             o.endEnd = gt + 1;
             o.widened = 'e';
             m_end = gt + 1;
+            m_finish.pop_back();
+        }
+        // A pair opened in the place that the page ends without an end tag
+        // where the place ends (a <b> left open before </p>) closes there:
+        // its end is no bytes at all.
+        while (!m_finish.empty()) {
+            Open& o = m_opens[static_cast<std::size_t>(m_finish.back())];
+            const std::size_t end = ElementEndIn(m_ends, o.startBegin, kNone);
+            if (!isPair(o.startBegin) || end == kNone || end < m_end ||
+                !std::all_of(m_page.begin() + static_cast<std::ptrdiff_t>(m_end),
+                             m_page.begin() + static_cast<std::ptrdiff_t>(end), [](char c) { return IsBlank(c); }))
+                break;
+            o.end.clear();
+            o.endBegin = o.endEnd = m_end;
             m_finish.pop_back();
         }
     }

@@ -379,6 +379,10 @@ TEST(HtmlWriteBack, EachElementComesBackAroundItsOwnWords) {
          {{0, "T\xE9."}, {1, ""}, {2, "para dos"}}, "<p>T\xC3\xA9.</dy>para dos</p>"},
         {"an end tag that closes nothing, with the words around it swapped", "<p>Tea.</dy>for two</p>",
          {{2, "Para dos"}, {1, ""}, {0, " t\xE9."}}, "<p>Para dos</dy> t\xC3\xA9.</p>"},
+        {"an emphasis the paragraph's end closes, its words last", "<p>Tea <b>for two</p>",
+         {{0, "T\xE9 "}, {1, "para dos"}}, "<p>T\xC3\xA9 <b>para dos</p>"},
+        {"an emphasis the paragraph's end closes, its words first", "<p>Tea <b>for two</p>",
+         {{1, "Para dos"}, {0, " t\xE9"}}, "<p><b>Para dos</b> t\xC3\xA9</p>"},
         {"an end tag that closes nothing inside a link", "<p>See <a href=\"/x\">the</i> page</a> now.</p>",
          {{0, "Vea "}, {1, "la"}, {2, ""}, {3, " p\xE1gina"}, {4, " ahora."}},
          "<p>Vea <a href=\"/x\">la</i> p\xC3\xA1gina</a> ahora.</p>"},
@@ -416,6 +420,7 @@ TEST(HtmlWriteBack, ALetterCaseChangeKeepsTheMarkupByteForByte) {
         "<p>Text</body> more</html> text</p>",
         "<p>An <a id=\"x\"></a> anchor and <span></span> a span</p>",
         "<p>A <!-- note --> comment</p>",
+        "<p>Tea <b>for two</p><p>A <i>cup <b>of tea </p>",
     };
     for (const char* paragraph : paragraphs) {
         SCOPED_TRACE(paragraph);
