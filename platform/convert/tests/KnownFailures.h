@@ -47,6 +47,10 @@ inline constexpr KnownFailure kKnownFailures[] = {
     {"platform/convert/fuzz/inputs/Docx/write-back-82ef036600e0.docx", kTranslated,
      "a field character of no type and a field instruction outside any field are left out of a paragraph "
      "written anew"},
+    // OpenDocument files fuzzing found.
+    {"platform/convert/fuzz/inputs/Odt/heading-attribute-blank.odt", kTranslated,
+     "the start tag of a paragraph written anew is written as the tree gives it: a blank before an attribute's "
+     "\"=\" goes"},
 };
 
 inline bool KnownToFail(std::string_view file, Property property) {
