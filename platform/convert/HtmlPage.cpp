@@ -961,16 +961,14 @@ private:
             m_end = gt + 1;
             m_finish.pop_back();
         }
-        // A pair opened in the place that the page ends without an end tag
-        // where the place ends (a <b> left open before </p>) closes there:
-        // its end is no bytes at all.
+        // A pair opened in the place that the page closes without an end
+        // tag after the place's text (a <b> left open before </p>, or to
+        // the page's end) closes where the place ends: its end is no bytes
+        // at all. Being a pair, it holds no text of another paragraph.
         while (!m_finish.empty()) {
             Open& o = m_opens[static_cast<std::size_t>(m_finish.back())];
             const std::size_t end = ElementEndIn(m_ends, o.startBegin, kNone);
-            if (!isPair(o.startBegin) || end == kNone || end < m_end ||
-                !std::all_of(m_page.begin() + static_cast<std::ptrdiff_t>(m_end),
-                             m_page.begin() + static_cast<std::ptrdiff_t>(end), [](char c) { return IsBlank(c); }))
-                break;
+            if (!isPair(o.startBegin) || end == kNone || end < m_end) break;
             o.end.clear();
             o.endBegin = o.endEnd = m_end;
             m_finish.pop_back();

@@ -421,6 +421,7 @@ TEST(HtmlWriteBack, ALetterCaseChangeKeepsTheMarkupByteForByte) {
         "<p>An <a id=\"x\"></a> anchor and <span></span> a span</p>",
         "<p>A <!-- note --> comment</p>",
         "<p>Tea <b>for two</p><p>A <i>cup <b>of tea </p>",
+        "<p>Tea <b>for</dy> two</p> <!-- c --> </body>",
     };
     for (const char* paragraph : paragraphs) {
         SCOPED_TRACE(paragraph);
