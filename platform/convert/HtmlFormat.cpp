@@ -583,7 +583,7 @@ private:
 
     void Comment(const xmlNode* c) {
         const PageNodePlace* place = m_places ? PageTree::PlaceOf(c) : nullptr;
-        if (place && m_places->page.compare(place->begin, 2, "</") == 0) {
+        if (place && c->content && std::strcmp(reinterpret_cast<const char*>(c->content), kStrayEndComment) == 0) {
             KeepEmpty(place->begin);
             return;
         }

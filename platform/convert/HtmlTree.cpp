@@ -132,7 +132,7 @@ public:
             // where it stands: a comment node of the tree holds its place.
             const std::size_t closed = m_closers.size();
             End(t);
-            if (m_closers.size() == closed) Comment(t);
+            if (m_closers.size() == closed) Comment(t, kStrayEndComment);
             return true;
         }
         }
@@ -247,8 +247,8 @@ private:
         Append(node);
     }
 
-    void Comment(const HtmlToken& t) {
-        xmlNode* node = xmlNewDocComment(m_doc, X(""));
+    void Comment(const HtmlToken& t, const char* content = "") {
+        xmlNode* node = xmlNewDocComment(m_doc, X(content));
         Place(node, t.begin, t.end).unclosed = t.unclosed;
         Append(node);
     }

@@ -29,6 +29,10 @@ struct PageNodePlace {
     bool unclosed = false;         // its token runs to the end of the page without its end (HtmlToken)
 };
 
+// The content of the comment node that stands for an end tag that closed
+// nothing.
+inline constexpr const char* kStrayEndComment = "end";
+
 class PageTree {
 public:
     // Builds the tree of the walked bytes: 0, or MDF_DOCUMENTTOOLARGE when
@@ -44,8 +48,8 @@ public:
     const std::vector<std::pair<std::size_t, std::size_t>>& ElementEnds() const { return m_ends; }
     // Where each end tag that closed an element begins, in order (an end
     // tag of an element not open, or beyond structure opened since, closes
-    // nothing: the tree holds it as a comment node, whose place begins
-    // with "</").
+    // nothing: the tree holds it as a comment node whose content is
+    // kStrayEndComment; a comment of the page has none).
     const std::vector<std::size_t>& Closers() const { return m_closers; }
     // Characters of the page's text that could not be read (now U+FFFD).
     std::size_t Unreadable() const { return m_unreadable; }
