@@ -312,6 +312,26 @@ TEST(OdtWriteBack, ParagraphsTakeTheirTranslation) {
     }
 }
 
+// A piece of a translation: its text and the innermost pair around it (0:
+// none).
+struct Piece {
+    const char* text;
+    int pair;
+};
+
+// The runs of a translation of `p` in pieces: each in the format of the
+// original's text of its pair.
+std::vector<TextRun> InPairs(const Paragraph& p, const std::vector<Piece>& pieces) {
+    std::vector<TextRun> runs;
+    for (const Piece& piece : pieces) {
+        mdfconv::Format f = p.runs.front().format;
+        for (const TextRun& r : p.runs)
+            if (r.format.look == piece.pair) f = r.format;
+        runs.push_back(TextRun{f, piece.text});
+    }
+    return runs;
+}
+
 // Spans and links are pairs that travel with their words: where the
 // translation moves words, each link and each span comes back once around
 // its own words, a span inside a span stays inside it, and the blanks
@@ -329,10 +349,6 @@ TEST(OdtWriteBack, SpansAndLinksComeBackAroundTheirOwnWords) {
     EXPECT_EQ(read.paragraphs[1].pairs,
               (std::vector<InlinePair>{InlinePair{0, PairKind::Link}, InlinePair{0, PairKind::Link},
                                        InlinePair{0, PairKind::Look}, InlinePair{3, PairKind::Look}}));
-    struct Piece {
-        const char* text;
-        int pair;  // the innermost pair around it; 0: none
-    };
     struct Case {
         const char* what;
         std::vector<Piece> translation;
@@ -356,14 +372,7 @@ TEST(OdtWriteBack, SpansAndLinksComeBackAroundTheirOwnWords) {
         SCOPED_TRACE(c.what);
         Document doc = Read(Package(body));
         Paragraph& p = doc.paragraphs[1];
-        const std::vector<TextRun> original = p.runs;
-        p.runs.clear();
-        for (const Piece& piece : c.translation) {
-            mdfconv::Format f = original.front().format;
-            for (const TextRun& r : original)
-                if (r.format.look == piece.pair) f = r.format;
-            p.runs.push_back(TextRun{f, piece.text});
-        }
+        p.runs = InPairs(p, c.translation);
         const std::vector<std::string> written = Paragraphs(WrittenBack(doc), "content.xml");
         ASSERT_EQ(written.size(), 1u);
         EXPECT_EQ(written[0], c.expected);
@@ -377,10 +386,6 @@ TEST(OdtWriteBack, SpansAndLinksComeBackAroundTheirOwnWords) {
 TEST(OdtWriteBack, ElementsWithoutALookComeBackAroundTheirOwnWords) {
     using mdfconv::InlinePair;
     using mdfconv::PairKind;
-    struct Piece {
-        const char* text;
-        int pair;  // the innermost pair around it; 0: none
-    };
     struct Case {
         const char* what;
         std::string body;
@@ -414,14 +419,7 @@ TEST(OdtWriteBack, ElementsWithoutALookComeBackAroundTheirOwnWords) {
         ASSERT_EQ(doc.paragraphs.size(), 2u);
         Paragraph& p = doc.paragraphs[1];
         EXPECT_EQ(p.pairs, c.pairs);
-        const std::vector<TextRun> original = p.runs;
-        p.runs.clear();
-        for (const Piece& piece : c.translation) {
-            mdfconv::Format f = original.front().format;
-            for (const TextRun& r : original)
-                if (r.format.look == piece.pair) f = r.format;
-            p.runs.push_back(TextRun{f, piece.text});
-        }
+        p.runs = InPairs(p, c.translation);
         const std::vector<std::string> written = Paragraphs(WrittenBack(doc), "content.xml");
         ASSERT_EQ(written.size(), 1u);
         EXPECT_EQ(written[0], c.expected);
