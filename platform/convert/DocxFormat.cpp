@@ -1557,7 +1557,6 @@ private:
         for (auto it = paragraphs.rbegin(); it != paragraphs.rend(); ++it)
             Rewrite(it->second);
         MirrorFallbacks(root, written);
-        AcceptRowChanges(root, edit);
         ContentsFollowHeadings(root, headings);
         return true;
     }
@@ -1641,37 +1640,6 @@ private:
             if (IsElement(c, kW, "sdt")) unbind(c);
             return !IsElement(c, kW, "txbxContent");
         });
-    }
-
-    // Every tracked change accepted, as the text is: a row whose deletion
-    // is tracked goes (a table left without rows with it), a row whose
-    // insertion is tracked loses the mark.
-    void AcceptRowChanges(xmlNode* root, XmlPartEdit& edit) {
-        std::vector<xmlNode*> rows;
-        WalkBelow(root, [&rows](const xmlNode* c) {
-            if (IsElement(c, kW, "tr")) rows.push_back(const_cast<xmlNode*>(c));
-            return true;
-        });
-        std::vector<xmlNode*> gone;
-        for (xmlNode* tr : rows) {
-            if (DeletedRow(tr)) {
-                gone.push_back(tr);
-            } else if (xmlNode* trPr = const_cast<xmlNode*>(Child(tr, kW, "trPr")); Child(trPr, kW, "ins")) {
-                edit.Changed(trPr);
-                RemoveChildren(trPr, {"ins"});
-            }
-        }
-        // The last first: a row inside a deleted row's cell goes with it.
-        for (auto it = gone.rbegin(); it != gone.rend(); ++it) {
-            xmlNode* table = (*it)->parent;
-            while (table && !IsElement(table, kW, "tbl")) table = table->parent;
-            edit.Removed(*it);
-            Discard(*it);
-            if (table && Wrapped(table, "tr").empty()) {
-                edit.Removed(table);
-                Discard(table);
-            }
-        }
     }
 
     class Collect : public DocxInlineVisitor {

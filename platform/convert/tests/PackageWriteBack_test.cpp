@@ -537,17 +537,18 @@ TEST(DocxWriteBack, WhatTheTranslationLeavesStaysAsWritten) {
     }
 }
 
-// Tracked changes of table rows, accepted as the text's are: a deleted
-// row is neither read nor written back (a table of deleted rows only goes
-// whole), an inserted row stays without its mark.
-TEST(DocxWriteBack, DeletedRowsGoWithTheirChangeAccepted) {
+// Tracked changes of table rows: a deleted row is not read for
+// translation, and stays in the written file as it was, with its mark, as
+// does the mark of an inserted row; translating the other rows loses none.
+TEST(DocxWriteBack, RowChangesStayAsTheyWere) {
     const std::string mark = " w:id=\"7\" w:author=\"Ann\" w:date=\"2026-01-01T00:00:00Z\"/>";
     const std::string deleted = "<w:tr><w:trPr><w:del" + mark + "</w:trPr><w:tc><w:p><w:del w:id=\"8\" "
                                 "w:author=\"Ann\"><w:r><w:delText>Old row</w:delText></w:r></w:del></w:p></w:tc></w:tr>";
+    const std::string inserted = "<w:tr><w:trPr><w:ins" + mark + "</w:trPr>";
     const std::string source = Package(Body(
-        "<w:tbl><w:tr><w:tc>" + Para("Kept row") + "</w:tc></w:tr>" + deleted +
-        "<w:tr><w:trPr><w:ins" + mark + "</w:trPr><w:tc>" + Para("New row") + "</w:tc></w:tr></w:tbl>" +
-        Para("Between.") + "<w:tbl>" + deleted + "</w:tbl>" + Para("After.")));
+        "<w:tbl><w:tr><w:tc>" + Para("Kept row") + "</w:tc></w:tr>" + deleted + inserted + "<w:tc>" +
+        Para("New row") + "</w:tc></w:tr></w:tbl>" + Para("Between.") + "<w:tbl>" + deleted + "</w:tbl>" +
+        Para("After.")));
     Document doc;
     ASSERT_EQ(mdfconv::ReadDocument(FileFormat::Docx, source, doc), MDF_OK);
     std::vector<std::string> read;
@@ -556,10 +557,10 @@ TEST(DocxWriteBack, DeletedRowsGoWithTheirChangeAccepted) {
     EXPECT_EQ(doc.simplified & mdfconv::kSimplifiedChanges, mdfconv::kSimplifiedChanges);
 
     const std::string document = Part(RoundTrip(source), "word/document.xml");
-    EXPECT_EQ(Count(document, "<w:tbl>"), 1u) << document;
-    EXPECT_EQ(Count(document, "<w:tr>"), 2u) << document;
-    for (const char* gone : {"<w:del", "<w:ins", "Old row"})
-        EXPECT_EQ(document.find(gone), std::string::npos) << gone << " in " << document;
+    EXPECT_EQ(Count(document, "<w:tbl>"), 2u) << document;
+    EXPECT_EQ(Count(document, "<w:tr>"), 4u) << document;
+    EXPECT_EQ(Count(document, deleted), 2u) << document;
+    EXPECT_EQ(Count(document, inserted), 1u) << document;
     for (const char* kept : {"KEPT ROW", "NEW ROW", "BETWEEN.", "AFTER."})
         EXPECT_NE(document.find(kept), std::string::npos) << kept << " in " << document;
     // The file written reads as the project did.
