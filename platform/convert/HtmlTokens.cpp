@@ -251,7 +251,9 @@ void TokenizeHtml(std::string_view bytes, std::size_t from, std::size_t to,
                 t.end = TagEnd(bytes, i + 2, to, &t.unclosed);
                 if (foreign > 0 && (t.name == "svg" || t.name == "math")) --foreign;
             } else if (bytes[i + 2] == '>') {
-                t.kind = HtmlTokenKind::Other;  // "</>" stands for nothing
+                // "</>" stands for nothing, but it is markup the author wrote
+                // among the words: kept where it stands, as a comment is.
+                t.kind = HtmlTokenKind::Comment;
                 t.end = i + 3;
             } else {
                 t.kind = HtmlTokenKind::Comment;

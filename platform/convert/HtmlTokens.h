@@ -16,8 +16,10 @@ enum class HtmlTokenKind : std::uint8_t {
     Text,     // character data, references undecoded
     StartTag, // "<name ...>"; an element of raw text (script, style...) is one token through its end tag
     EndTag,   // "</name ...>"
-    Comment,  // "<!-- ... -->", and what browsers take for a comment: "<? ... >", "<! ... >", "</ ... >"
-    Other,    // a doctype, a byte-order mark, an empty end tag "</>", a CDATA section of an SVG or formula
+    // "<!-- ... -->", what browsers take for a comment ("<? ... >", "<! ... >", "</ ... >"), and an empty end
+    // tag "</>", which browsers pass over: markup that shows nothing, kept where it stands among the words
+    Comment,
+    Other,    // a doctype, a byte-order mark, a CDATA section of an SVG or formula
 };
 
 struct HtmlToken {

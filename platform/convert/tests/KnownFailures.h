@@ -30,10 +30,6 @@ struct KnownFailure {
 };
 
 inline constexpr KnownFailure kKnownFailures[] = {
-    // Web pages fuzzing found.
-    {"platform/convert/fuzz/inputs/Html/nul-after-open-tag.html", kTranslated,
-     "a \"</>\" among a paragraph's words (markup that stands for nothing) is written after the paragraph's "
-     "text"},
     // RTF files fuzzing found.
     {"platform/convert/fuzz/inputs/Rtf/write-back-2a3fd5d952f5.rtf", kTranslated,
      "a control character of the text (\\x1c) after a \\u is no text to the library: its translation is written "
