@@ -17,6 +17,14 @@ namespace {
 
 bool IsBlank(char c) { return c == ' ' || c == '\t' || c == '\r' || c == '\n' || c == '\f'; }
 
+// Whether a byte of a text shows nothing the reader keeps at a line's
+// start or end: a blank, or a control character written as itself (a NUL),
+// which the reader drops. Such bytes stay with the markup around the text.
+bool ShowsNothing(char c) {
+    const auto u = static_cast<unsigned char>(c);
+    return u < 0x20 || c == ' ';
+}
+
 // A tag's name from `at` (its first letter), in small letters.
 std::string NameAt(std::string_view bytes, std::size_t at, std::size_t to) {
     std::size_t e = at;
@@ -364,6 +372,8 @@ public:
         Paragraph source = original;
         std::vector<Run> target = translation;
         const std::vector<int> opens = PairsOfPlace(source, target);
+        m_openWritten.assign(m_opens.size(), false);
+        WordlessPairs(original);
         ItemsOfPlace(source);
         if (source.code == 0) LineBreaks(source, target);
         if (target.empty()) {
@@ -402,7 +412,9 @@ public:
             }
             switch (e.step) {
             case MergeStep::Open: {
-                const Open& o = m_opens[static_cast<std::size_t>(opens[static_cast<std::size_t>(e.pair)])];
+                const auto at = static_cast<std::size_t>(opens[static_cast<std::size_t>(e.pair)]);
+                const Open& o = m_opens[at];
+                m_openWritten[at] = true;
                 Markup(o.startBegin, o.startEnd, o.start);
                 break;
             }
@@ -423,7 +435,8 @@ public:
         if (!prefixed) m_out.append(Bytes(m_textBegin, m_prefix));
         // What the paragraph does not name stays, at its end: kept elements
         // and line breaks' markup the reader did not read, and elements of
-        // the place that are none of its pairs, empty.
+        // the place that are none of its pairs or pairs that hold none of
+        // the translation's words (only blanks), empty.
         m_last = kNone;
         for (std::size_t i = 0; i < m_items.size(); ++i) {
             if (!m_written[i]) m_out.append(Bytes(m_items[i].begin, m_items[i].end));
@@ -433,7 +446,9 @@ public:
         }
         for (std::size_t o = 0; o < m_opens.size(); ++o) {
             const Open& open = m_opens[o];
-            if (!m_used[o] && open.startBegin != kNone && open.endBegin != kNone) m_out += open.start + open.end;
+            if ((!m_used[o] || (m_wordless[o] && !m_openWritten[o])) && open.startBegin != kNone &&
+                open.endBegin != kNone)
+                m_out += open.start + open.end;
         }
         // The elements the place ends in that began before it, and those it
         // begins that end after it.
@@ -536,6 +551,23 @@ private:
         return m_opens[o].endBegin != kNone && !m_used[o] ? found->second : -1;
     }
 
+    // The elements of the paragraph's pairs that hold none of its text (a
+    // span around a blank): no word of a translation takes them along, so
+    // they stay as they are after its words rather than go.
+    void WordlessPairs(const Paragraph& original) {
+        std::vector<bool> held(original.pairs.size() + 1, false);
+        for (const Run& r : original.runs) {
+            for (int k = r.format.look; k > 0 && k <= static_cast<int>(original.pairs.size()) && !held[k];
+                 k = original.pairs[static_cast<std::size_t>(k - 1)].parent)
+                held[static_cast<std::size_t>(k)] = true;
+        }
+        m_wordless.assign(m_opens.size(), false);
+        for (std::size_t k = 1; k < held.size() && k <= m_marks.pairs.size(); ++k) {
+            const auto found = m_openAt.find(m_marks.pairs[k - 1]);
+            if (!held[k] && found != m_openAt.end()) m_wordless[static_cast<std::size_t>(found->second)] = true;
+        }
+    }
+
     // The empty elements the reader kept: numbered after its other kept
     // elements.
     void ItemsOfPlace(const Paragraph& source) {
@@ -548,6 +580,7 @@ private:
             const int o = InsideOpen(at);
             if (o >= 0) {
                 m_used[static_cast<std::size_t>(o)] = true;
+                m_openWritten[static_cast<std::size_t>(o)] = true;  // written as the empty element it is
                 span = Span{m_opens[static_cast<std::size_t>(o)].startBegin, m_opens[static_cast<std::size_t>(o)].endEnd};
             }
             for (const Span& tag : m_closedTags) {
@@ -834,7 +867,7 @@ private:
         std::size_t first = 0;
         if (!parts.empty() && parts[0].kind == 't') {
             std::size_t b = parts[0].begin;
-            while (b < parts[0].end && IsBlank(m_page[b])) ++b;
+            while (b < parts[0].end && ShowsNothing(m_page[b])) ++b;
             m_prefix = b;
             parts[0].begin = b;
             if (parts[0].begin == parts[0].end) first = 1;
@@ -845,7 +878,7 @@ private:
         m_suffixBegin = last < parts.size() ? parts[last].begin : m_end;
         if (last > first && parts[last - 1].kind == 't') {
             std::size_t e = parts[last - 1].end;
-            while (e > parts[last - 1].begin && IsBlank(m_page[e - 1])) --e;
+            while (e > parts[last - 1].begin && ShowsNothing(m_page[e - 1])) --e;
             m_suffix.assign(Bytes(e, parts[last - 1].end));
             m_suffixBegin = e;
             parts[last - 1].end = e;
@@ -867,7 +900,7 @@ private:
                     // The blanks that end the text before it.
                     if (textEnd != kNone) {
                         std::size_t e = textEnd;
-                        while (e > textBegin && IsBlank(m_page[e - 1])) --e;
+                        while (e > textBegin && ShowsNothing(m_page[e - 1])) --e;
                         s.bytes.assign(Bytes(e, textEnd));
                         s.begin = e;
                     }
@@ -883,7 +916,7 @@ private:
                 inSeparator = false;
                 if (p.kind == 't') {
                     std::size_t b = p.begin;
-                    while (b < p.end && IsBlank(m_page[b])) ++b;
+                    while (b < p.end && ShowsNothing(m_page[b])) ++b;
                     s.bytes.append(Bytes(p.begin, b));
                     s.end = b;
                     p.begin = b;
@@ -1035,6 +1068,8 @@ private:
     int m_regular = 0;
     std::vector<bool> m_written;
     std::vector<bool> m_separatorWritten;
+    std::vector<bool> m_openWritten;  // by element: written, or to be written as an empty element
+    std::vector<bool> m_wordless;     // by element: a pair of the paragraph around none of its text
     std::set<std::string> m_formats;
     std::set<std::string> m_links;
     std::map<int, const Run*> m_lookRuns;

@@ -412,7 +412,8 @@ TEST(HtmlWriteBack, EachElementComesBackAroundItsOwnWords) {
 }
 
 // A translation that changes only the letter case of the text writes the
-// page's markup byte for byte: no element added empty, none moved.
+// page's markup byte for byte: no element added empty, none moved, none
+// around only a blank left out.
 TEST(HtmlWriteBack, ALetterCaseChangeKeepsTheMarkupByteForByte) {
     const char* const paragraphs[] = {
         "<p><a href=\"/de/\">Deutsch</a> <span class=\"sep\">|</span> <a href=\"/en/\">English</a></p>",
@@ -428,6 +429,8 @@ TEST(HtmlWriteBack, ALetterCaseChangeKeepsTheMarkupByteForByte) {
         "<p>An <a id=\"x\"></a> anchor and <span></span> a span</p>",
         "<p>A <!-- note --> comment</p>",
         "<p>Tea.</>for two</> and</>tea</p>",
+        "<p>Tea for two<u>\n</p>",
+        "<p>Tea <b>for</b> two<span class=\"x\">\r</p><p>More tea<l>\n",
         "<p>Tea <b>for two</p><p>A <i>cup <b>of tea </p>",
         "<p>Tea <b>for</dy> two</p> <!-- c --> </body>",
     };
