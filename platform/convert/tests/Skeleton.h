@@ -190,6 +190,24 @@ inline std::string CharsetOfPage(std::string_view page) {
     return mdfconv::IsValidUtf8(page) ? "UTF-8" : "WINDOWS-1252";
 }
 
+// The longest start of `name` that text may use as a reference without its
+// semicolon, as browsers read it ("&gtm" is ">m"): the names of the
+// characters of Latin-1 (from the no-break space) and of "&", "<", ">" and
+// the quotation mark. 0 when none; `value` is its character.
+inline std::size_t LegacyNameLength(const std::string& name, char32_t& value) {
+    for (std::size_t length = name.size(); length >= 2; --length) {
+        const std::string prefix = name.substr(0, length);
+        const htmlEntityDesc* entity = htmlEntityLookup(reinterpret_cast<const xmlChar*>(prefix.c_str()));
+        if (!entity || prefix == "apos") continue;
+        if ((entity->value >= 0xA0 && entity->value <= 0xFF) || entity->value == '&' || entity->value == '<' ||
+            entity->value == '>' || entity->value == '"') {
+            value = static_cast<char32_t>(entity->value);
+            return length;
+        }
+    }
+    return 0;
+}
+
 // A page's text as characters: its bytes in its character set, then its
 // character references (with their ";"; a name the HTML entity table does
 // not hold stays as written). A control character written as itself (a
@@ -243,6 +261,9 @@ inline std::u32string PageChars(std::string_view bytes, Charset& charset) {
         } else if (entity) {
             out += static_cast<char32_t>(entity->value);
             i = j;
+        } else if (char32_t legacy = 0; const std::size_t length = LegacyNameLength(name, legacy)) {
+            out += legacy;
+            i += length;
         } else {
             out += raw[i];
         }
