@@ -17,9 +17,10 @@ namespace {
 
 bool IsBlank(char c) { return c == ' ' || c == '\t' || c == '\r' || c == '\n' || c == '\f'; }
 
-// Whether a byte of a text shows nothing the reader keeps at a line's
-// start or end: a blank, or a control character written as itself (a NUL),
-// which the reader drops. Such bytes stay with the markup around the text.
+// Whether a byte of a text shows nothing the reader keeps at the start or
+// end of a paragraph's text: a blank, or a control character written as
+// itself (a NUL), which the reader drops. Such bytes stay with the markup
+// around the text.
 bool ShowsNothing(char c) {
     const auto u = static_cast<unsigned char>(c);
     return u < 0x20 || c == ' ';
@@ -900,7 +901,7 @@ private:
                     // The blanks that end the text before it.
                     if (textEnd != kNone) {
                         std::size_t e = textEnd;
-                        while (e > textBegin && ShowsNothing(m_page[e - 1])) --e;
+                        while (e > textBegin && IsBlank(m_page[e - 1])) --e;
                         s.bytes.assign(Bytes(e, textEnd));
                         s.begin = e;
                     }
@@ -916,7 +917,7 @@ private:
                 inSeparator = false;
                 if (p.kind == 't') {
                     std::size_t b = p.begin;
-                    while (b < p.end && ShowsNothing(m_page[b])) ++b;
+                    while (b < p.end && IsBlank(m_page[b])) ++b;
                     s.bytes.append(Bytes(p.begin, b));
                     s.end = b;
                     p.begin = b;
