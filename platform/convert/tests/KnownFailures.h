@@ -30,6 +30,25 @@ struct KnownFailure {
 };
 
 inline constexpr KnownFailure kKnownFailures[] = {
+    // Web pages fuzzing found.
+    {"platform/convert/fuzz/inputs/Html/control-byte-between-ff-fe.html", kTranslated,
+     "a control character the translation is written without joins the bytes around it into a byte-order mark "
+     "(\\xFF\\xFE): the page written reads as UTF-16"},
+    {"platform/convert/fuzz/inputs/Html/nul-inside-utf-8-sequence.html", kTranslated,
+     "a NUL the translation is written without joins the bytes around it into a UTF-8 character: the page "
+     "written reads in another character set"},
+    {"platform/convert/fuzz/inputs/Html/line-feed-reference-ends-text.html", kTranslated,
+     "a line end written as a reference (&#10) after a paragraph's last word is a blank to the reader, but the "
+     "writer keeps only blanks written as themselves: its translation is written over it"},
+    {"platform/convert/fuzz/inputs/Html/utf-16-without-byte-order-mark.html", kTranslated,
+     "the library reads a page of ASCII markup every other byte NUL as UTF-16 without a byte-order mark; the "
+     "tests' reading does not"},
+    {"platform/convert/fuzz/inputs/Html/element-open-before-comment.html", kTranslated,
+     "an element the page's end closes, opened before a comment and the words it holds, is written after "
+     "its words"},
+    {"platform/convert/fuzz/inputs/Html/element-open-before-stray-end-tag.html", kTranslated,
+     "an element opened before an end tag that closes nothing, its words after that end tag, is written after "
+     "its words"},
     // RTF files fuzzing found.
     {"platform/convert/fuzz/inputs/Rtf/write-back-2a3fd5d952f5.rtf", kTranslated,
      "a control character of the text (\\x1c) after a \\u is no text to the library: its translation is written "
