@@ -64,6 +64,11 @@ protected:
         CVmListMDF doc;
         doc.ImportDocument(CStringDyn(m_dir.Write(name, bytes).c_str()));
         const std::uint16_t error = doc.TakeError();
+        if (const std::int32_t refused = convtest::RefusalOf(file.name); refused != MDF_OK) {
+            EXPECT_NE(error, 0) << "the import reads a file listed in kRefusedFiles";
+            EXPECT_EQ(doc.TakeConversionError(), refused);
+            return false;
+        }
         if (convtest::KnownToFail(file.name, Property::Imported)) {
             EXPECT_NE(error, 0) << "the import now reads it: take the file out of kKnownFailures";
             return false;

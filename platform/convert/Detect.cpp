@@ -116,9 +116,14 @@ FileFormat DetectSourceFormat(std::string_view bytes, const std::string& extensi
     if (LooksLikeMdf(bytes)) return FileFormat::Mdf;
     if (LooksLikeRtf(bytes)) return FileFormat::Rtf;
     if (LooksLikeZip(bytes)) return extension == "docx" ? FileFormat::Docx : FileFormat::Odt;
-    // A name that promises a container the bytes are not: no document of
-    // that kind, rather than its bytes read as text.
-    if (extension == "docx" || extension == "odt") return FileFormat::Unknown;
+    // A name that promises a container: an archive whose first local
+    // header is damaged still ends as one, and its reading says what is
+    // wrong with it; bytes that are no archive are no document of that
+    // kind, rather than text.
+    if (extension == "docx" || extension == "odt")
+        return !EndsLikeArchive(bytes)  ? FileFormat::Unknown
+               : extension == "docx"    ? FileFormat::Docx
+                                        : FileFormat::Odt;
     // A web page by its name or by its markup, in whichever character set
     // it is written (UTF-16 too).
     const std::string head = PageHead(bytes, 4096);

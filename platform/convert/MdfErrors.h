@@ -109,8 +109,9 @@ inline constexpr std::uint16_t MDF_NOTTHEORIGINAL = 572;
 // A web page never expands declared entities, as browsers read pages.
 inline constexpr std::uint16_t MDF_ENTITYLIMIT = 574;
 // A part of a packed document (.docx, .odt) that cannot be unpacked: its
-// data is damaged, its checksum wrong, or the directory gives it a size its
-// packed data cannot hold.
+// data is damaged, its checksum wrong, the directory gives it a size its
+// packed data cannot hold, or its local header is not where the directory
+// says.
 inline constexpr std::uint16_t MDF_DAMAGEDPART = 575;
 // A part of a packed document packed by a method the library does not
 // unpack (only stored and deflated parts are read).

@@ -301,6 +301,39 @@ bool SameName(const xmlNode* element, std::string_view name) {
     return name == local;
 }
 
+// What an element's start tag says: its name, the namespaces it declares
+// and its attributes with their values, in order. Two start tags that say
+// the same are the same tag however their bytes are spaced or quoted.
+std::string StartTagMeaning(const xmlNode* element) {
+    std::string said;
+    const auto add = [&](const xmlChar* s) {
+        if (s) said += reinterpret_cast<const char*>(s);
+        said += '\0';
+    };
+    const auto addNs = [&](const xmlNs* ns) {
+        add(ns ? ns->prefix : nullptr);
+        add(ns ? ns->href : nullptr);
+    };
+    addNs(element->ns);
+    add(element->name);
+    for (const xmlNs* ns = element->nsDef; ns; ns = ns->next) {
+        said += 'n';
+        addNs(ns);
+    }
+    for (const xmlAttr* a = element->properties; a; a = a->next) {
+        said += 'a';
+        addNs(a->ns);
+        add(a->name);
+        // A value's text and the entities it refers to, as the tree holds
+        // them.
+        for (const xmlNode* v = a->children; v; v = v->next) {
+            said += v->type == XML_ENTITY_REF_NODE ? '&' : 't';
+            add(v->type == XML_ENTITY_REF_NODE ? v->name : v->content);
+        }
+    }
+    return said;
+}
+
 }  // namespace
 
 XmlPartEdit::XmlPartEdit(std::string_view bytes, xmlDoc* tree) : m_bytes(bytes), m_tree(tree) { Locate(); }
@@ -362,7 +395,7 @@ void XmlPartEdit::Locate() {
             } else {
                 Span span;
                 span.begin = i;
-                span.inner = span.end = next;
+                span.open = span.inner = span.end = next;
                 m_spans.push_back(span);
                 names.emplace_back(name, nameEnd - name);
                 if (b[at - 1] != '/') open.push_back(m_spans.size() - 1);
@@ -435,6 +468,7 @@ void XmlPartEdit::Changed(const xmlNode* element) {
     if (!Find(element, span)) return;
     m_edits.push_back(Edit{span.begin, span.end, element, m_edits.size()});
     m_changed.insert(element);
+    m_starts.emplace(element, StartTagMeaning(element));
 }
 
 void XmlPartEdit::Removed(const xmlNode* element) {
@@ -516,6 +550,20 @@ bool XmlPartEdit::Dump(const xmlNode* node, std::string& out) const {
     return ok;
 }
 
+void XmlPartEdit::KeepStartTag(const xmlNode* element, std::string& out, std::size_t written) const {
+    const auto said = m_starts.find(element);
+    const Span* span = Lookup(element);
+    // An element the part wrote empty ("<a/>") has no start tag of its own
+    // to hold children.
+    if (said == m_starts.end() || !span || span->inner == span->end) return;
+    if (StartTagMeaning(element) != said->second) return;
+    // The tree writes ">" inside a value as "&gt;": its first ">" ends the
+    // start tag.
+    const std::size_t close = out.find('>', written);
+    if (close == std::string::npos || out[close - 1] == '/') return;
+    out.replace(written, close + 1 - written, m_bytes.substr(span->begin, span->open - span->begin));
+}
+
 int32_t XmlPartEdit::Write(std::string& out) const {
     out.clear();
     if (m_whole) {
@@ -545,7 +593,9 @@ int32_t XmlPartEdit::Write(std::string& out) const {
         out.append(m_bytes.substr(at, e.begin - at));
         if (e.node) {
             KeepEndTags(e.node, const_cast<xmlNode*>(e.node));
+            const std::size_t written = out.size();
             if (!Dump(e.node, out)) return MDF_WRITEFAILED;
+            KeepStartTag(e.node, out, written);
         }
         at = e.end;
         if (e.end > e.begin) {

@@ -132,7 +132,9 @@ void WalkBelow(const xmlNode* node, Visit visit) {
 // stays as the part had it. The writer says which elements it changes,
 // removes or adds to, before it touches them; the bytes of each such element
 // (from its "<" to the end of its end tag) are then replaced by what the
-// tree holds. A part whose elements cannot be found one for one in its bytes
+// tree holds, but for its start tag: one that still says what it said when
+// the element was said to change (its name, namespaces and attributes) is
+// kept as the part wrote it, blanks and quotes included. A part whose elements cannot be found one for one in its bytes
 // (an entity that expands to markup) is written whole from its tree.
 class XmlPartEdit {
 public:
@@ -162,6 +164,7 @@ public:
 private:
     struct Span {
         std::size_t begin = 0, end = 0;  // from "<" to after ">"
+        std::size_t open = 0;            // after the start tag's ">"
         std::size_t inner = 0;           // where the end tag begins (end for an empty element)
     };
     struct Edit {
@@ -177,6 +180,9 @@ private:
     // Writes `node` as DumpNode does, each empty element below it with the
     // blanks before "/>" that it or its original had.
     bool Dump(const xmlNode* node, std::string& out) const;
+    // Puts the part's own start tag of `element` in place of the one the
+    // tree wrote from `written` in `out`, where it still says the same.
+    void KeepStartTag(const xmlNode* element, std::string& out, std::size_t written) const;
 
     std::string_view m_bytes;
     xmlDoc* m_tree;
@@ -185,6 +191,9 @@ private:
     std::vector<std::pair<const xmlNode*, std::size_t>> m_index;  // element: its span, by element
     std::vector<Edit> m_edits;
     std::set<const xmlNode*> m_changed;  // written anew from the tree
+    // What the start tag of each element said to change said then
+    // (StartTagMeaning in Xml.cpp).
+    std::map<const xmlNode*, std::string> m_starts;
     // Copies of empty elements the part wrote with blanks before "/>".
     mutable std::map<const xmlNode*, std::string> m_blanks;
 };

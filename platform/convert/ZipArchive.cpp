@@ -10,6 +10,66 @@
 
 namespace mdfconv {
 
+namespace {
+
+uint32_t Little(std::string_view b, size_t at, int bytes) {
+    uint32_t v = 0;
+    for (int i = bytes - 1; i >= 0; --i) v = v << 8 | static_cast<unsigned char>(b[at + static_cast<size_t>(i)]);
+    return v;
+}
+
+constexpr uint32_t kLocalSignature = 0x04034b50;
+
+// Where an archive's end record lies, followed by exactly the archive's
+// comment: the end of the bytes when there is none.
+size_t EndRecordOf(std::string_view b) {
+    constexpr uint32_t kEndSignature = 0x06054b50;
+    for (size_t back = 22; back <= b.size() && back <= 22 + 0xFFFF; ++back) {
+        const size_t at = b.size() - back;
+        if (Little(b, at, 4) == kEndSignature && Little(b, at + 20, 2) == back - 22) return at;
+    }
+    return b.size();
+}
+
+// Visits each record of an archive's central directory: `visit(at, local,
+// directory)` with where the record lies, where it says its entry's local
+// header lies (0xFFFFFFFF: in a 64-bit field), and where the directory
+// begins. Visits none, or stops, where the directory is not where its end
+// record says or is of the 64-bit form.
+template <class Visit>
+void WalkCentralDirectory(std::string_view b, Visit visit) {
+    constexpr uint32_t kCentralSignature = 0x02014b50;
+    const size_t end = EndRecordOf(b);
+    if (end == b.size()) return;
+    const uint32_t count = Little(b, end + 10, 2), size = Little(b, end + 12, 4), offset = Little(b, end + 16, 4);
+    if (count == 0xFFFF || offset == 0xFFFFFFFFu || uint64_t(offset) + size > end) return;
+    size_t at = offset;
+    for (uint32_t i = 0; i < count; ++i) {
+        if (at + 46 > end || Little(b, at, 4) != kCentralSignature) return;
+        visit(at, Little(b, at + 42, 4), size_t(offset));
+        at += 46 + Little(b, at + 28, 2) + Little(b, at + 30, 2) + Little(b, at + 32, 2);
+    }
+}
+
+// Whether every entry the central directory lists has its local header
+// where the directory says: libzip reads a part by the directory alone, but
+// writing a copy of the archive reads each local header, and office
+// programs and archive checkers take a package whose local header is not
+// there for a damaged one. An entry whose place is in a 64-bit field, and
+// an archive whose directory cannot be walked here, are left to libzip.
+bool LocalHeadersInPlace(std::string_view bytes) {
+    bool found = true;
+    WalkCentralDirectory(bytes, [&](size_t, uint32_t local, size_t) {
+        if (local != 0xFFFFFFFFu && (uint64_t(local) + 30 > bytes.size() || Little(bytes, local, 4) != kLocalSignature))
+            found = false;
+    });
+    return found;
+}
+
+}  // namespace
+
+bool EndsLikeArchive(std::string_view bytes) { return EndRecordOf(bytes) != bytes.size(); }
+
 ZipReader::~ZipReader() {
     if (m_archive) zip_discard(m_archive);
 }
@@ -31,6 +91,11 @@ int32_t ZipReader::Open(std::string_view bytes) {
     if (!m_archive) {
         zip_source_free(source);
         return MDF_OUTOFDATA;
+    }
+    if (!LocalHeadersInPlace(bytes)) {
+        zip_discard(m_archive);
+        m_archive = nullptr;
+        return MDF_DAMAGEDPART;
     }
     // Each name's last entry: a later one of the same name replaces an
     // earlier one, as office programs read a package.
@@ -135,12 +200,6 @@ zip_t* OpenForWriting(std::string_view bytes, int flags, zip_source_t*& target, 
     return archive;
 }
 
-uint32_t Little(std::string_view b, size_t at, int bytes) {
-    uint32_t v = 0;
-    for (int i = bytes - 1; i >= 0; --i) v = v << 8 | static_cast<unsigned char>(b[at + static_cast<size_t>(i)]);
-    return v;
-}
-
 // Gives each entry of the central directory the UTF-8 flag (bit 11 of the
 // general purpose flags) its local header has. libzip keeps the entries
 // before the first one replaced as they were, local headers included, but
@@ -150,32 +209,15 @@ uint32_t Little(std::string_view b, size_t at, int bytes) {
 // is kept. An archive whose directory is not where its end record says,
 // or of the 64-bit form, is left as it is.
 void AlignUtf8Flags(std::string& out) {
-    constexpr uint32_t kEndSignature = 0x06054b50, kCentralSignature = 0x02014b50, kLocalSignature = 0x04034b50;
     constexpr uint32_t kUtf8 = 0x0800;
-    // The end record, followed by the archive's comment.
-    size_t end = out.size();
-    for (size_t back = 22; back <= out.size() && back <= 22 + 0xFFFF; ++back) {
-        const size_t at = out.size() - back;
-        if (Little(out, at, 4) == kEndSignature && Little(out, at + 20, 2) == back - 22) {
-            end = at;
-            break;
-        }
-    }
-    if (end == out.size()) return;
-    const uint32_t count = Little(out, end + 10, 2), size = Little(out, end + 12, 4), offset = Little(out, end + 16, 4);
-    if (count == 0xFFFF || offset == 0xFFFFFFFFu || uint64_t(offset) + size > end) return;
-    size_t at = offset;
-    for (uint32_t i = 0; i < count; ++i) {
-        if (at + 46 > end || Little(out, at, 4) != kCentralSignature) return;
-        const uint32_t local = Little(out, at + 42, 4);
-        if (local != 0xFFFFFFFFu && uint64_t(local) + 30 <= offset && Little(out, local, 4) == kLocalSignature) {
-            const uint32_t flags = Little(out, at + 8, 2);
-            const uint32_t aligned = (flags & ~kUtf8) | (Little(out, local + 6, 2) & kUtf8);
-            out[at + 8] = static_cast<char>(aligned & 0xFF);
-            out[at + 9] = static_cast<char>(aligned >> 8);
-        }
-        at += 46 + Little(out, at + 28, 2) + Little(out, at + 30, 2) + Little(out, at + 32, 2);
-    }
+    WalkCentralDirectory(out, [&](size_t at, uint32_t local, size_t directory) {
+        if (local == 0xFFFFFFFFu || uint64_t(local) + 30 > directory || Little(out, local, 4) != kLocalSignature)
+            return;
+        const uint32_t flags = Little(out, at + 8, 2);
+        const uint32_t aligned = (flags & ~kUtf8) | (Little(out, local + 6, 2) & kUtf8);
+        out[at + 8] = static_cast<char>(aligned & 0xFF);
+        out[at + 9] = static_cast<char>(aligned >> 8);
+    });
 }
 
 // Closes an archive of OpenForWriting (discards it when `ok` is false) and
@@ -216,11 +258,14 @@ zip_int64_t LastEntryNamed(zip_t* archive, const std::string& name) {
 
 int32_t ReplaceParts(std::string_view original, const std::map<std::string, std::string>& parts, std::string& out) {
     out.clear();
-    // Nothing to replace: the archive as it is, byte for byte, once it
-    // reads as one.
-    if (parts.empty()) {
+    // An archive the reader refuses is no original to copy.
+    {
         ZipReader check;
-        if (check.Open(original) != MDF_OK) return MDF_OUTOFDATA;
+        if (const int32_t code = check.Open(original); code != MDF_OK)
+            return code == MDF_DAMAGEDPART ? code : MDF_OUTOFDATA;
+    }
+    // Nothing to replace: the archive as it is, byte for byte.
+    if (parts.empty()) {
         out.assign(original);
         return MDF_OK;
     }

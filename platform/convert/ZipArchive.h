@@ -20,6 +20,10 @@ namespace mdfconv {
 // make the library allocate.
 inline constexpr uint64_t kMaxPartBytes = kMdfMaxPartBytes;
 
+// Whether `bytes` end as a zip archive does: an end record of its central
+// directory, followed by the archive's comment.
+bool EndsLikeArchive(std::string_view bytes);
+
 // The named parts of a document package, as the readers of .odt and .docx
 // take them.
 class PartSource {
@@ -38,7 +42,9 @@ public:
     ZipReader& operator=(const ZipReader&) = delete;
 
     // Opens the archive held in `bytes`, which must outlive the reader:
-    // 0, or MDF_OUTOFDATA when it is not a readable archive.
+    // 0; MDF_OUTOFDATA when it is not a readable archive; MDF_DAMAGEDPART
+    // when an entry's local header is not where the directory says (its
+    // signature damaged), which no copy of the archive can be made past.
     [[nodiscard]] int32_t Open(std::string_view bytes);
     bool Has(const char* name) const override;
     // Unpacks one part: 0; MDF_OLE_CANTOPENSTREAM when it is missing;
@@ -79,8 +85,8 @@ private:
 // as they were, their data copied as stored. A name listed more than once
 // has its last entry replaced, the one office programs and ZipReader read.
 // With no parts to replace, the copy is the original byte for byte. 0; MDF_OUTOFDATA when the
-// original is not a readable archive; MDF_WRITEFAILED when the copy cannot
-// be made.
+// original is not a readable archive; MDF_DAMAGEDPART when ZipReader::Open
+// finds a local header damaged; MDF_WRITEFAILED when the copy cannot be made.
 [[nodiscard]] int32_t ReplaceParts(std::string_view original, const std::map<std::string, std::string>& parts,
                                    std::string& out);
 

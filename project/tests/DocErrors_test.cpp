@@ -113,8 +113,8 @@ TEST_F(DocErrorsTest, ConversionCodesGiveTheirMessagesInBothForms) {
         // A packed document's faults name the cause, never an end of file
         // or a file that may be locked.
         {575,
-         "A part of the packed document is damaged:\n its data cannot be unpacked (damaged data, a wrong\n checksum, "
-         "or a size its packed data cannot hold).",
+         "A part of the packed document is damaged:\n it cannot be unpacked (a damaged header or data, a\n wrong "
+         "checksum, or a size its packed data cannot hold).",
          "MDF_DAMAGEDPART", false},
         {576,
          "A part of the packed document is packed by a method\n the program does not unpack. Open the file with your\n "

@@ -438,6 +438,11 @@ TEST(ConvertDetection, ContentFirstThenExtension) {
         {"plain words\n", "", FileFormat::Text},
         {"plain words\n", "docx", FileFormat::Unknown},
         {"<html><body>x</body></html>", "odt", FileFormat::Unknown},
+        // An archive whose first local header is damaged goes to the reader
+        // of the container its name promises, which says what is wrong.
+        {"PK\x03\xE5" + odt.substr(4), "odt", FileFormat::Odt},
+        {"PK\x03\xE5" + docx.substr(4), "docx", FileFormat::Docx},
+        {"PK\x03\xE5" + docx.substr(4), "txt", FileFormat::Unknown},
         {"", "", FileFormat::Text},
         {std::string("\x7F" "ELF\x02\x01\x01\0\0", 9), "txt", FileFormat::Unknown},
         {std::string("\xD0\xCF\x11\xE0\xA1\xB1\x1A\xE1\0", 9), "doc", FileFormat::Unknown},

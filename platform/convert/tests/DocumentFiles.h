@@ -5,8 +5,10 @@
 // properties yet (WriteBackProperties.h). Header only: the conversion
 // library's tests and fuzz targets and the documents' tests share it.
 #include "platform/convert/Detect.h"
+#include "platform/convert/MdfErrors.h"
 
 #include <algorithm>
+#include <cstdint>
 #include <filesystem>
 #include <fstream>
 #include <sstream>
@@ -32,6 +34,28 @@ struct DocumentFile {
         return bytes.str();
     }
 };
+
+// The document files that no reading takes, on purpose: opening one (the
+// library's reading, a project's import) refuses it with the code that
+// names its cause, so nothing is written back into it.
+struct RefusedFile {
+    const char* file;  // below the source folder
+    int32_t code;
+    const char* why;
+};
+
+inline constexpr RefusedFile kRefusedFiles[] = {
+    {"platform/convert/fuzz/inputs/Odt/local-header-signature.odt", MDF_DAMAGEDPART,
+     "the first entry's local header signature is damaged: archive checkers report it, and no copy of the "
+     "archive can be written past it"},
+};
+
+// The code a file of kRefusedFiles is refused with; MDF_OK for any other.
+inline int32_t RefusalOf(std::string_view file) {
+    for (const RefusedFile& r : kRefusedFiles)
+        if (file == r.file) return r.code;
+    return MDF_OK;
+}
 
 // The format a file of these folders is written back in, from its name:
 // its extension, or the fuzz target whose kept inputs it is among

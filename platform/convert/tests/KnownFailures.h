@@ -66,13 +66,6 @@ inline constexpr KnownFailure kKnownFailures[] = {
     {"platform/convert/fuzz/inputs/Docx/write-back-82ef036600e0.docx", kTranslated,
      "a field character of no type and a field instruction outside any field are left out of a paragraph "
      "written anew"},
-    // OpenDocument files fuzzing found.
-    {"platform/convert/fuzz/inputs/Odt/heading-attribute-blank.odt", kTranslated,
-     "the start tag of a paragraph written anew is written as the tree gives it: a blank before an attribute's "
-     "\"=\" goes"},
-    {"platform/convert/fuzz/inputs/Odt/local-header-signature.odt", kUntranslated | kTranslated | kImported,
-     "an archive whose first entry's local header signature is damaged is read, but its export answers that the "
-     "package is unusable (and a project's import refuses it)"},
 };
 
 inline bool KnownToFail(std::string_view file, Property property) {

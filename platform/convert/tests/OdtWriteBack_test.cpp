@@ -521,6 +521,27 @@ TEST(OdtWriteBack, LibreOfficeDocumentComesBackWhole) {
     EXPECT_EQ(Describe(again), Describe(doc));
 }
 
+// A paragraph written anew keeps its start tag as the author wrote it
+// (blanks around "=", quotes, a reference in a value), in the body and in
+// a master page's header alike.
+TEST(OdtWriteBack, AParagraphWrittenAnewKeepsItsStartTagAsWritten) {
+    const std::string heading = "<text:h text:outline-level =\"2\">";
+    const std::string paragraph = "<text:p  text:style-name = 'Standard'\n text:class-names=\"a&amp;b\">";
+    const std::string top = "<text:p text:style-name= \"Header\" >";
+    Document doc = Read(Package(heading + "A title</text:h>" + paragraph + "Some <text:span text:style-name=\"T1\">"
+                                "red</text:span> text.</text:p>",
+                                top + "Top</text:p>"));
+    for (Paragraph& p : doc.paragraphs) Capitals(p);
+    const std::string out = WrittenBack(doc);
+    const std::string content = Part(out, "content.xml");
+    EXPECT_NE(content.find(heading + "A TITLE</text:h>" + paragraph + "SOME <text:span text:style-name=\"T1\">"
+                           "RED</text:span> TEXT.</text:p>"),
+              std::string::npos)
+        << content;
+    const std::string styles = Part(out, "styles.xml");
+    EXPECT_NE(styles.find(top + "TOP</text:p>"), std::string::npos) << styles;
+}
+
 // Each paragraph the reader makes names its element: the part (styles.xml
 // for the master pages, content.xml for the rest) and the element's number
 // there in document order, the paragraphs of a list item together; what

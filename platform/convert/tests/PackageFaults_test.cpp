@@ -108,6 +108,14 @@ std::string WithSize(const std::string& b, const std::string& name, uint32_t siz
     return WithField(b, name, 22, 24, 4, size);
 }
 
+// The named entry's local header with a damaged signature; its record in
+// the directory as it was.
+std::string WithLocalSignatureDamaged(std::string b, const std::string& name) {
+    for (const Entry& e : Entries(b))
+        if (e.name == name) b[e.local + 3] = static_cast<char>(0xE5);
+    return b;
+}
+
 std::string Text(const Document& doc) {
     std::string text;
     for (const mdfconv::Paragraph& p : doc.paragraphs) {
@@ -224,12 +232,47 @@ TEST(PackageFaults, FaultsOfTheContainerNameTheirCause) {
         {"an OpenDocument without content.xml", FileFormat::Odt,
          Zip({{"mimetype", kOdtMime}, {"styles.xml", "<office:document-styles " + kOdtNs + "/>"}}), MDF_NOMAINPART},
         {"an archive of something else", FileFormat::Docx, Zip({{"readme.txt", "hello"}}), MDF_UNKNOWNSOURCEFORMAT},
+        {"the local header of a part the text is not in damaged", FileFormat::Odt,
+         WithLocalSignatureDamaged(Zip({{"mimetype", kOdtMime}, {"content.xml", OdtContent("Hello")}}), "mimetype"),
+         MDF_DAMAGEDPART},
+        {"the local header of the main part damaged", FileFormat::Docx,
+         WithLocalSignatureDamaged(docx, "word/document.xml"), MDF_DAMAGEDPART},
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.what);
         Document doc;
         EXPECT_EQ(mdfconv::ReadDocument(c.format, c.bytes, doc), c.code);
     }
+}
+
+// An archive whose local header of a part is damaged (the directory
+// sound) is refused wherever it is read, for no copy of it can be written:
+// a kept original of that kind (a project made before it was refused) is
+// not written into, and the export says so.
+TEST(PackageFaults, ADamagedLocalHeaderIsRefusedWhereverTheArchiveIsRead) {
+    const std::string whole =
+        Zip({{"mimetype", kOdtMime}, {"content.xml", OdtContent("Hello")}, {"Pictures/a.png", "PNG"}});
+    for (const char* damaged : {"mimetype", "Pictures/a.png"}) {
+        SCOPED_TRACE(damaged);
+        const std::string bytes = WithLocalSignatureDamaged(whole, damaged);
+        ASSERT_NE(bytes, whole);
+        mdfconv::ZipReader zip;
+        EXPECT_EQ(zip.Open(bytes), MDF_DAMAGEDPART);
+        std::string out = "stale";
+        EXPECT_EQ(mdfconv::ReplaceParts(bytes, {}, out), MDF_DAMAGEDPART);
+        EXPECT_EQ(out, "");
+        EXPECT_EQ(mdfconv::ReplaceParts(bytes, {{"content.xml", OdtContent("Hola")}}, out), MDF_DAMAGEDPART);
+        EXPECT_EQ(out, "");
+        EXPECT_FALSE(mdfconv::IsPackageOf(mdfconv::PackageFormat::Odt, bytes));
+
+        Document doc;
+        ASSERT_EQ(mdfconv::ReadDocument(FileFormat::Odt, whole, doc), MDF_OK);
+        doc.package = bytes;
+        EXPECT_NE(mdfconv::WriteDocument(FileFormat::Odt, doc, out), MDF_OK);
+    }
+    std::string out;
+    ASSERT_EQ(mdfconv::ReplaceParts(whole, {}, out), MDF_OK);
+    EXPECT_EQ(out, whole);
 }
 
 // A header, footer, comments, notes or styles part that cannot be read
@@ -335,6 +378,13 @@ TEST_F(PackageImportTest, TheImportSaysWhatItLacksAndWhichFileFailed) {
     EXPECT_NE(refused.TakeError(), 0);
     EXPECT_EQ(refused.TakeConversionError(), MDF_DAMAGEDPART);
     EXPECT_EQ(std::string(refused.ConversionFile().c_str()), Path("lying.docx"));
+
+    m_dir.Write("damaged header.odt",
+                WithLocalSignatureDamaged(Zip({{"mimetype", kOdtMime}, {"content.xml", OdtContent("Body")}}), "mimetype"));
+    CVmListMDF damaged;
+    damaged.ImportDocument(CStringDyn(Path("damaged header.odt").c_str()));
+    EXPECT_NE(damaged.TakeError(), 0);
+    EXPECT_EQ(damaged.TakeConversionError(), MDF_DAMAGEDPART);
 }
 
 }  // namespace

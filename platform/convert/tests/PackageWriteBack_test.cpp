@@ -355,6 +355,15 @@ TEST(DocxWriteBack, ALineSplitOffInTheProjectStaysInItsParagraph) {
     EXPECT_NE(document.find(">NEXT PARAGRAPH.<"), std::string::npos) << document;
 }
 
+// A paragraph written anew keeps its start tag as the author wrote it: the
+// blanks and quotes of its attributes, its namespace declaration.
+TEST(DocxWriteBack, AParagraphWrittenAnewKeepsItsStartTagAsWritten) {
+    const std::string start = "<w:p w:rsidR = '00A1'  w:rsidRDefault=\"00A1\"\n xmlns:x=\"urn:x\">";
+    const std::string out = RoundTrip(Package(Body(start + "<w:r><w:t>Some text.</w:t></w:r></w:p>")));
+    const std::string document = Part(out, "word/document.xml");
+    EXPECT_NE(document.find(start + "<w:r><w:t>SOME TEXT.</w:t></w:r></w:p>"), std::string::npos) << document;
+}
+
 // Anchors come from a project file, which can be edited: one that names no
 // paragraph, a part the file lacks, or a paragraph the reader never reads
 // (inside deleted text, which writing back frees) writes nothing there and

@@ -18,8 +18,14 @@ using mdfconv::FileFormat;
 
 // A file's findings against the table of known failures: a property it
 // keeps holds; one listed there fails, or the table is out of date.
+// A file refused on purpose (kRefusedFiles) is refused with its code.
 void ExpectProperties(const std::string& name, FileFormat format, const std::string& bytes) {
     SCOPED_TRACE(name);
+    if (const int32_t refused = convtest::RefusalOf(name); refused != MDF_OK) {
+        mdfconv::Document doc;
+        EXPECT_EQ(mdfconv::ReadDocument(format, bytes, doc), refused) << "it is listed in kRefusedFiles";
+        return;
+    }
     const convtest::WriteBackFindings found = convtest::CheckWriteBack(format, bytes);
     ASSERT_TRUE(found.read) << "the library does not read it";
     ASSERT_TRUE(found.kept) << "an export writes a file made anew";
@@ -50,6 +56,8 @@ TEST(WriteBackProperties, HoldForEveryDocumentFile) {
         if (name.rfind("project:", 0) == 0) name.remove_prefix(8);
         EXPECT_TRUE(std::any_of(files.begin(), files.end(), [&](const auto& f) { return f.name == name; })) << k.file;
     }
+    for (const convtest::RefusedFile& r : convtest::kRefusedFiles)
+        EXPECT_TRUE(std::any_of(files.begin(), files.end(), [&](const auto& f) { return f.name == r.file; })) << r.file;
 }
 
 // The documents of the round trips, as the library's writers make them, are

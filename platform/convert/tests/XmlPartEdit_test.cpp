@@ -95,7 +95,34 @@ TEST(XmlPartEdit, OnlyTheElementsThatChangeAreWrittenAnew) {
              edit.Changed(p);
              SetText(p, "b");
          },
-         "<w:d xmlns:w='urn:w'><w:p w:v=\"1\">b</w:p></w:d>"},
+         "<w:d xmlns:w='urn:w'><w:p w:v='1'>b</w:p></w:d>"},
+        {"a start tag that says what it said is kept as written",
+         "<d><p  a = 'x&amp;y>z'\n b=\"2\"\t><i>one</i></p></d>",
+         [](xmlDoc* tree, mdfconv::XmlPartEdit& edit) {
+             xmlNode* p = Named(tree, "p")[0];
+             edit.Changed(p);
+             SetText(p, "uno");
+         },
+         "<d><p  a = 'x&amp;y>z'\n b=\"2\"\t>uno</p></d>"},
+        {"a start tag whose attributes changed is written from the tree",
+         "<d><p  a = '1' b = '2'>one</p><p c = '3'>two</p><p d = '4'>three</p></d>",
+         [](xmlDoc* tree, mdfconv::XmlPartEdit& edit) {
+             const std::vector<xmlNode*> p = Named(tree, "p");
+             for (xmlNode* e : p) edit.Changed(e);
+             xmlSetProp(p[0], reinterpret_cast<const xmlChar*>("a"), reinterpret_cast<const xmlChar*>("5"));
+             xmlSetProp(p[1], reinterpret_cast<const xmlChar*>("e"), reinterpret_cast<const xmlChar*>("6"));
+             xmlUnsetProp(p[2], reinterpret_cast<const xmlChar*>("d"));
+             for (xmlNode* e : p) SetText(e, "x");
+         },
+         "<d><p a=\"5\" b=\"2\">x</p><p c=\"3\" e=\"6\">x</p><p>x</p></d>"},
+        {"an element written empty is written from the tree once it holds something",
+         "<d><p a = '1'/></d>",
+         [](xmlDoc* tree, mdfconv::XmlPartEdit& edit) {
+             xmlNode* p = Named(tree, "p")[0];
+             edit.Changed(p);
+             SetText(p, "x");
+         },
+         "<d><p a=\"1\">x</p></d>"},
         {"empty elements inside a changed one keep the blanks before their \"/>\"",
          "<d><p><s v=\"1\" /><b>a</b><t\n  /><u/></p></d>",
          [](xmlDoc* tree, mdfconv::XmlPartEdit& edit) {
