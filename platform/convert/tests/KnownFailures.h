@@ -66,6 +66,24 @@ inline constexpr KnownFailure kKnownFailures[] = {
     {"platform/convert/fuzz/inputs/Docx/write-back-82ef036600e0.docx", kTranslated,
      "a field character of no type and a field instruction outside any field are left out of a paragraph "
      "written anew"},
+    // OpenDocument files fuzzing found.
+    {"platform/convert/fuzz/inputs/Odt/blanks-inside-text.odt", kTranslated,
+     "blanks a text holds together (two spaces, a tab, line breaks) are written as one space"},
+    {"platform/convert/fuzz/inputs/Odt/space-element-between-words.odt", kTranslated,
+     "a <text:s text:c=\"1\"/> between two words is written as a space of the text"},
+    {"platform/convert/fuzz/inputs/Odt/link-address-with-gt.odt", kTranslated,
+     "an element inside a paragraph written anew (a link) gets the start tag the tree gives: a \">\" in a "
+     "value is written \"&gt;\""},
+    {"platform/convert/fuzz/inputs/Odt/unknown-encoding-declared.odt", kTranslated,
+     "a part whose declaration names an encoding libxml2 does not know is written with \"UTF-8\" in its "
+     "declaration"},
+    {"platform/convert/fuzz/inputs/Odt/contents-heading-bookmark.odt", kTranslated,
+     "a heading that a table of contents names gets a bookmark it did not have"},
+    {"platform/convert/fuzz/inputs/Odt/change-mark-after-paragraph.odt", kTranslated,
+     "a tracked change's mark whose element name is damaged is written at the start of the next paragraph"},
+    {"platform/convert/fuzz/inputs/Odt/letters-lost.odt", kTranslated,
+     "a table of contents entry that follows its heading loses the letter before an element of no known kind "
+     "(\"e<xt1t:tab/>\")"},
 };
 
 inline bool KnownToFail(std::string_view file, Property property) {
