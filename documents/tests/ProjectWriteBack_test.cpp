@@ -69,6 +69,16 @@ protected:
             EXPECT_EQ(doc.TakeConversionError(), refused);
             return false;
         }
+        // The import knows a file by its bytes: bytes kept for the page
+        // reader that do not look like a page (a few control bytes) are no
+        // web page to it, and are refused as of no known format.
+        std::string extension = fs::path(file.name).extension().string();
+        if (!extension.empty()) extension.erase(0, 1);
+        if (mdfconv::DetectSourceFormat(bytes, extension) != file.format) {
+            EXPECT_NE(error, 0) << "the import reads bytes of no known format";
+            EXPECT_EQ(doc.TakeConversionError(), MDF_UNKNOWNSOURCEFORMAT);
+            return false;
+        }
         if (convtest::KnownToFail(file.name, Property::Imported)) {
             EXPECT_NE(error, 0) << "the import now reads it: take the file out of kKnownFailures";
             return false;
