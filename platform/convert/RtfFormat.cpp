@@ -1018,6 +1018,11 @@ private:
             piece.stretches.back().leadEnd = m_pos;
         } else if (m_emitted.empty() && piece.stretches.back().leadEnd == m_tokenStart) {
             piece.stretches.back().leadEnd = m_pos;  // its fallback
+        } else if (m_emitted.empty() && m_fallbackToken && piece.stretches.size() > stretches) {
+            // A stretch that begins with the fallback of a \u in the one
+            // before (other bytes between them): that much of it is no
+            // text of its own.
+            piece.stretches.back().leadEnd = m_pos;
         }
         t.pendingTokens.clear();
         piece.text += m_emitted;

@@ -36,6 +36,8 @@ struct RtfStretch {
     // Its tokens begin a character that the next stretch ends (the first
     // half of a pair or byte of two, before a \uc, say); the stretch that
     // ends such a character: how much of its text and its bytes it is.
+    // One that begins with the fallback of a \u in the stretch before: no
+    // text (leadText 0), and where the fallback ends (leadEnd).
     bool leads = false;
     std::size_t leadText = 0, leadEnd = 0;
 };

@@ -906,16 +906,31 @@ private:
         for (size_t i = n; i-- > 1;) {
             if (piece.stretches[i - 1].leads && keep[i] == Keep::None) keep[i - 1] = Keep::None;
         }
+        // A stretch that begins with the fallback of a \u in the stretch
+        // before (RtfStretch::leadEnd): the fallback goes where its \u is
+        // kept as the file wrote it, and only there. Written without it, the
+        // \u would take the next character for its fallback; kept after a
+        // \u written anew with a fallback of its own, it would read as text.
+        std::vector<bool> endsAsWritten(n, false);  // the stretch's last character
         Place after;
         for (size_t i = 0; i < n; ++i) {
             const RtfStretch& s = piece.stretches[i];
             const size_t to = i + 1 < n ? from[i + 1] : text.size();
+            const bool fallback = i > 0 && s.leadText == 0 && s.leadEnd > s.begin;
+            const bool fallbackStays = fallback && endsAsWritten[i - 1];
             if (keep[i] == Keep::All) {
-                kept.emplace_back(s.begin, s.end);
+                kept.emplace_back(fallback && !fallbackStays ? s.leadEnd : s.begin, s.end);
                 after = Place{s.end, s.context};
+                endsAsWritten[i] = !fallback || s.leadEnd < s.end || fallbackStays;
                 continue;
             }
             size_t at = s.begin, skip = 0;
+            if (fallbackStays) {
+                kept.emplace_back(s.begin, s.leadEnd);
+                at = s.leadEnd;
+            } else if (fallback) {
+                at = s.leadEnd;
+            }
             if (keep[i] == Keep::Lead) {
                 kept.emplace_back(s.begin, s.leadEnd);
                 at = s.leadEnd;

@@ -50,16 +50,8 @@ inline constexpr KnownFailure kKnownFailures[] = {
      "an element opened before an end tag that closes nothing, its words after that end tag, is written after "
      "its words"},
     // RTF files fuzzing found.
-    {"platform/convert/fuzz/inputs/Rtf/write-back-2a3fd5d952f5.rtf", kTranslated,
-     "a control character of the text (\\x1c) after a \\u is no text to the library: its translation is written "
-     "without it"},
     {"platform/convert/fuzz/inputs/Rtf/write-back-1ecfdbcbe527.rtf", kTranslated,
      "an empty group is written after a \\* whose text after it is written elsewhere"},
-    {"platform/convert/fuzz/inputs/Rtf/write-back-26d201633284.rtf", kTranslated,
-     "a \\u without a number in a file of the PC's character set is written with its own fallback before the "
-     "file's, which then reads as text"},
-    {"platform/convert/fuzz/inputs/Rtf/write-back-04656f18435a.rtf", kTranslated,
-     "a control character after a \\u0 is its fallback to the test, passed over by the library"},
     {"platform/convert/fuzz/inputs/Rtf/write-back-25c6e3c7a2da.rtf", kTranslated,
      "a run is written in a group of its own where the file's run of its look is not taken"},
     // Word files fuzzing found.

@@ -453,6 +453,42 @@ TEST(RtfWriteBack, OddFallbacksKeepEveryByteOutsideTheText) {
     }
 }
 
+// A \u whose fallback stands apart from it (a control symbol of nothing,
+// NULs between them): the fallback stays with its \u where the \u is kept
+// as written, so that the \u does not take the translation's first
+// character for its fallback, and goes where the \u is written anew with
+// a fallback of its own, so that it does not read as text.
+TEST(RtfWriteBack, AFallbackApartFromItsUnicodeGoesWithIt) {
+    struct Case {
+        const char* what;
+        std::string source;
+        const char* text;      // the translation of the paragraph's one run
+        std::string expected;  // the paragraph as written
+    } const cases[] = {
+        {"the \\u kept, the words after it translated", "{\\rtf1\\ansi caf\\u233\\|?s old\\par}", "caf\xE9S OLD",
+         "caf\\u233\\|?S OLD\\par}"},
+        {"the \\u written anew, the words after it kept", "{\\rtf1\\ansi caf\\u233\\|?s old\\par}", "CAF\xE9s old",
+         "CAF\\'e9\\|s old\\par}"},
+        {"both written anew", "{\\rtf1\\ansi caf\\u233\\|?s old\\par}", "CAF\xE9S OLD", "CAF\\'e9\\|S OLD\\par}"},
+        {"a fallback of two after NULs", std::string("{\\rtf1\\ansi\\uc2 x\\u945\0\0ab cd\\par}", 34),
+         "x\x81" "3B1; CD", std::string("x\\u945\0\0ab CD\\par}", 18)},
+        {"a control character for a fallback", "{\\rtf1\\ansi x\\u\\|\x1c" "a b\\par}", "x\x81" "FFFD;A B",
+         "x\\u\\|\x1c" "A B\\par}"},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.what);
+        Document doc = Read(c.source);
+        ASSERT_EQ(doc.paragraphs.size(), 1u);
+        ASSERT_EQ(doc.paragraphs[0].runs.size(), 1u) << doc.paragraphs[0].Text();
+        doc.paragraphs[0].runs[0].text = c.text;
+        const std::string out = WrittenBack(doc);
+        const std::string head = c.source.substr(0, c.source.find(' ') + 1);
+        EXPECT_EQ(out, head + c.expected);
+        EXPECT_EQ(Read(out).paragraphs[0].Text(), c.text);
+        ExpectBothProperties(c.source);
+    }
+}
+
 // A translation that changes only the letters of each run (their case)
 // takes the places of the file's runs: every byte but the letters is the
 // original's, no group is written anew.
