@@ -498,7 +498,7 @@ public:
             for (const Run& r : p->runs) {
                 if (r.kind == RunKind::Text) writer.Run(text, r, t.endContext);
             }
-            Insert(t.end, text);
+            Insert(t.end, text, t.endContext);
         }
         // The text for readers without Unicode is written again from the
         // text Unicode readers show, where that changed.
@@ -536,6 +536,9 @@ private:
     struct Insertion {
         size_t at;
         std::string text;
+        // What is in force where it goes, when that is known (text written
+        // anew): how a \u it begins with may be written otherwise.
+        std::optional<RtfContext> context = std::nullopt;
     };
     // Where text goes, with what is in force there.
     struct Place {
@@ -543,8 +546,8 @@ private:
         RtfContext context;
     };
 
-    void Insert(size_t at, std::string text) {
-        if (!text.empty()) m_inserts.push_back(Insertion{std::min(at, m_file.size()), std::move(text)});
+    void Insert(size_t at, std::string text, const RtfContext& context) {
+        if (!text.empty()) m_inserts.push_back(Insertion{std::min(at, m_file.size()), std::move(text), context});
     }
 
     // Bytes [from, to) of the file as written (cuts and insertions sorted),
@@ -562,8 +565,8 @@ private:
         bool seam = false;  // what comes next did not follow what went before in the file
         for (;;) {
             while (insert < m_inserts.size() && m_inserts[insert].at <= at && m_inserts[insert].at <= to) {
-                Join(out, m_inserts[insert].text);
-                out += m_inserts[insert++].text;
+                const Insertion& i = m_inserts[insert++];
+                out.append(i.text, Join(out, i.text, i.context), std::string::npos);
                 seam = true;
             }
             if (cut < m_cuts.size() && m_cuts[cut].begin <= at) {
@@ -585,17 +588,66 @@ private:
 
     // Where bytes that did not follow each other in the file meet: a
     // control word the next bytes would run on into ends with its blank,
-    // and a \* that would name a control word they begin with names an
-    // empty group instead.
-    static void Join(std::string& out, std::string_view next) {
-        if (next.empty()) return;
+    // and a \* that would name a control word they begin with names
+    // nothing: the next bytes' first character, a \u of one that the code
+    // page in force (`context`, where known) has in one byte, is written as
+    // that byte (\'hh), else an empty group stands between them. A control
+    // symbol (\'hh, \\, \{) names nothing and needs neither. Answers how
+    // many of the next bytes it wrote in its own way.
+    size_t Join(std::string& out, std::string_view next, const std::optional<RtfContext>& context = {}) const {
+        if (next.empty()) return 0;
         const unsigned char c = static_cast<unsigned char>(next.front());
         if (EndsInControlWord(out) && (std::isalnum(c) || c == ' ' || c == '-')) {
             out += ' ';
-            return;
+            return 0;
         }
-        while (!next.empty() && IsPassedOver(next.front())) next.remove_prefix(1);
-        if (!next.empty() && next.front() == '\\' && EndsInStar(out)) out += "{}";
+        size_t blanks = 0;
+        while (blanks < next.size() && IsPassedOver(next[blanks])) ++blanks;
+        next.remove_prefix(blanks);
+        if (next.size() < 2 || next.front() != '\\' || !(std::isalpha(static_cast<unsigned char>(next[1])) || next[1] == '*') || !EndsInStar(out))
+            return 0;
+        if (context && blanks == 0) {
+            if (const size_t length = ByteOfUnicode(out, next, *context)) return length;
+        }
+        out += "{}";
+        return 0;
+    }
+
+    // Where `next` begins with a \u as AppendRtfText writes it (the number,
+    // then the fallback `context` asks for), of a character that the code
+    // page has in one byte: appends that byte as \'hh and answers how many
+    // bytes of `next` it stands for; else 0.
+    size_t ByteOfUnicode(std::string& out, std::string_view next, const RtfContext& context) const {
+        if (next.compare(0, 2, "\\u") != 0) return 0;
+        size_t at = 2;
+        const bool negative = at < next.size() && next[at] == '-';
+        if (negative) ++at;
+        long value = 0;
+        const size_t digits = at;
+        while (at < next.size() && at - digits < 6 && std::isdigit(static_cast<unsigned char>(next[at])))
+            value = value * 10 + (next[at++] - '0');
+        if (at == digits || value > 65535) return 0;
+        if (negative) value = 65536 - value;
+        if (context.uc == 0) {
+            if (at < next.size() && next[at] == ' ') ++at;
+        } else {
+            for (int k = 0; k < context.uc; ++k, at += 4)
+                if (next.compare(at, 4, "\\'3f") != 0) return 0;
+        }
+        if (value < 0x80 || context.codePage <= 0) return 0;
+        for (unsigned b = 0x80; b <= 0xFF; ++b) {
+            uint32_t code = 0;
+            const char byte = static_cast<char>(b);
+            if (CodePageDecoder::IsLeadByte(context.codePage, static_cast<unsigned char>(b)) ||
+                !m_decoder.Decode(context.codePage, std::string_view(&byte, 1), code) || code != static_cast<uint32_t>(value))
+                continue;
+            static const char kHex[] = "0123456789abcdef";
+            out += "\\'";
+            out += kHex[b >> 4];
+            out += kHex[b & 15];
+            return at;
+        }
+        return 0;
     }
 
     // Whether the paragraph being written cut or put in anything in
@@ -868,7 +920,7 @@ private:
             }
             std::string text = entry.bytes;
             if (entry.run) writer.Run(text, *entry.run, place.context);
-            Insert(place.at, std::move(text));
+            Insert(place.at, std::move(text), place.context);
         }
     }
 
@@ -883,7 +935,7 @@ private:
         if (text.size() != piece.text.size()) {
             std::string written;
             writer.Text(written, text, piece.stretches.front().context);
-            Insert(piece.Begin(), std::move(written));
+            Insert(piece.Begin(), std::move(written), piece.stretches.front().context);
             return Place{piece.Begin(), piece.stretches.front().context};
         }
         const std::string_view old = piece.text;
@@ -938,7 +990,7 @@ private:
             }
             std::string written;
             writer.Text(written, text.substr(from[i] + skip, to - from[i] - skip), s.context);
-            Insert(at, std::move(written));
+            Insert(at, std::move(written), s.context);
             after = Place{at, s.context};
         }
         return after;
@@ -1159,6 +1211,7 @@ private:
     const RtfTraces& m_traces;
     std::vector<Cut> m_cuts;
     std::vector<Insertion> m_inserts;
+    mutable CodePageDecoder m_decoder;  // for Join, which may write a \u as its byte
     std::vector<RtfMirror> m_mirrors;
     MergeReport m_merged;
 };

@@ -50,8 +50,6 @@ inline constexpr KnownFailure kKnownFailures[] = {
      "an element opened before an end tag that closes nothing, its words after that end tag, is written after "
      "its words"},
     // RTF files fuzzing found.
-    {"platform/convert/fuzz/inputs/Rtf/write-back-1ecfdbcbe527.rtf", kTranslated,
-     "an empty group is written after a \\* whose text after it is written elsewhere"},
     {"platform/convert/fuzz/inputs/Rtf/write-back-25c6e3c7a2da.rtf", kTranslated,
      "a run is written in a group of its own where the file's run of its look is not taken"},
     // Word files fuzzing found.

@@ -489,6 +489,39 @@ TEST(RtfWriteBack, AFallbackApartFromItsUnicodeGoesWithIt) {
     }
 }
 
+// Text right after a \* (which names no word then) whose translation
+// begins with a \u: a character the code page has in one byte is written
+// as that byte (\'hh), which names nothing, so that no group is added
+// outside the text; one it lacks is kept from the \* by an empty group; a
+// control symbol needs neither.
+TEST(RtfWriteBack, TextAfterAStarNamesNoWord) {
+    struct Case {
+        const char* what;
+        const char* source;
+        const char* text;      // the translation of the paragraph's one run
+        const char* expected;  // the paragraph as written, from the \*
+    } const cases[] = {
+        {"a character of the PC's code page", "{\\rtf1\\pc x\\*\\'ffold\\par}", "x\xA0OLD", "\\*\\'ffOLD\\par}"},
+        {"no fallback", "{\\rtf1\\pc\\uc0 x\\*\\'ffold\\par}", "x\xA0OLD", "\\*\\'ffOLD\\par}"},
+        {"two fallback characters", "{\\rtf1\\pc\\uc2 x\\*\\'ffold\\par}", "x\xA0OLD", "\\*\\'ffOLD\\par}"},
+        {"a character the code page lacks", "{\\rtf1\\pc x\\*\\'ffold\\par}", "x\x80OLD",
+         "\\*{}\\u8364\\'3fOLD\\par}"},
+        {"a backslash", "{\\rtf1\\pc x\\*\\'ffold\\par}", "x\\OLD", "\\*\\\\OLD\\par}"},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.what);
+        Document doc = Read(c.source);
+        ASSERT_EQ(doc.paragraphs.size(), 1u);
+        ASSERT_EQ(doc.paragraphs[0].runs.size(), 1u);
+        doc.paragraphs[0].runs[0].text = c.text;
+        const std::string out = WrittenBack(doc);
+        const std::string source = c.source;
+        EXPECT_EQ(out, source.substr(0, source.find("\\*")) + c.expected);
+        EXPECT_EQ(Read(out).paragraphs[0].Text(), c.text);
+        ExpectBothProperties(source);
+    }
+}
+
 // A translation that changes only the letters of each run (their case)
 // takes the places of the file's runs: every byte but the letters is the
 // original's, no group is written anew.
