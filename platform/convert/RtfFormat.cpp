@@ -501,7 +501,10 @@ private:
         } else if (w == "listoverridetable") {
             m_cur.dest = Dest::ListOverrides;
         } else if (w == "fldinst") {
-            m_cur.dest = m_cur.dest == Dest::Text ? Dest::FieldInst : Dest::Skip;
+            // An instruction outside any field's group belongs to no field:
+            // the text after it is no field's shown text.
+            const bool inField = m_cur.fieldStart != std::string_view::npos;
+            m_cur.dest = m_cur.dest == Dest::Text && inField ? Dest::FieldInst : Dest::Skip;
             m_fieldInst.clear();
         } else if (w == "fldrslt" || w == "field" || w == "shppict") {
             // The result of a field and a picture's group are read as the

@@ -49,9 +49,6 @@ inline constexpr KnownFailure kKnownFailures[] = {
     {"platform/convert/fuzz/inputs/Html/element-open-before-stray-end-tag.html", kTranslated,
      "an element opened before an end tag that closes nothing, its words after that end tag, is written after "
      "its words"},
-    // RTF files fuzzing found.
-    {"platform/convert/fuzz/inputs/Rtf/write-back-25c6e3c7a2da.rtf", kTranslated,
-     "a run is written in a group of its own where the file's run of its look is not taken"},
     // Word files fuzzing found.
     {"platform/convert/fuzz/inputs/Docx/write-back-82ef036600e0.docx", kTranslated,
      "a field character of no type and a field instruction outside any field are left out of a paragraph "

@@ -13,6 +13,7 @@
 #include "platform/convert/RtfFormat.h"
 #include "platform/convert/tests/ConvertTestSupport.h"
 #include "platform/convert/tests/RtfWithoutText.h"
+#include "platform/convert/tests/WriteBackProperties.h"
 
 #include "platform/os/tests/ScratchDir.h"
 
@@ -518,6 +519,30 @@ TEST(RtfWriteBack, TextAfterAStarNamesNoWord) {
         const std::string source = c.source;
         EXPECT_EQ(out, source.substr(0, source.find("\\*")) + c.expected);
         EXPECT_EQ(Read(out).paragraphs[0].Text(), c.text);
+        ExpectBothProperties(source);
+    }
+}
+
+// A field's instruction outside any field's group (a damaged file) is no
+// field: the text after it is no field's shown text nor a link's, and its
+// translation takes the places of the file's runs as any text does.
+TEST(RtfWriteBack, AnInstructionOutsideAFieldMakesNoField) {
+    const char* const files[] = {
+        // Text before the instruction in its group, another look after it.
+        "{\\rtf1{f\\fldinst} \\ab x\\par}",
+        "{\\rtf1 a {\\fldinst HYPERLINK \"https://a.example/\"}{\\b b} c\\par}",
+    };
+    for (const char* source : files) {
+        SCOPED_TRACE(source);
+        const Document doc = Read(source);
+        for (const Paragraph& p : doc.paragraphs)
+            for (const mdfconv::Run& r : p.runs) {
+                EXPECT_EQ(r.format.item, 0) << r.text;
+                EXPECT_EQ(r.format.link, "") << r.text;
+            }
+        const convtest::WriteBackFindings found = convtest::CheckWriteBack(FileFormat::Rtf, source);
+        EXPECT_EQ(found.untranslated, "");
+        EXPECT_EQ(found.translated, "");
         ExpectBothProperties(source);
     }
 }
