@@ -280,7 +280,10 @@ private:
         // A font table entry may end with its group instead of a ';'.
         if (m_cur.dest == Dest::FontTable) EndFontName();
         if (m_cur.dest == Dest::StyleSheet && outer.dest == Dest::StyleSheet) EndStyle();
-        if (m_cur.dest == Dest::FieldInst && outer.dest != Dest::FieldInst) {
+        // An instruction outside any field's group belongs to no field: the
+        // text after it is no field's shown text.
+        if (m_cur.dest == Dest::FieldInst && outer.dest != Dest::FieldInst &&
+            m_cur.fieldStart != std::string_view::npos) {
             // The field's result takes the link of its instruction.
             const std::string target = CleanLink(Cp1252ToUtf8(HyperlinkOfField(m_fieldInst)));
             if (!target.empty()) {
@@ -501,10 +504,7 @@ private:
         } else if (w == "listoverridetable") {
             m_cur.dest = Dest::ListOverrides;
         } else if (w == "fldinst") {
-            // An instruction outside any field's group belongs to no field:
-            // the text after it is no field's shown text.
-            const bool inField = m_cur.fieldStart != std::string_view::npos;
-            m_cur.dest = m_cur.dest == Dest::Text && inField ? Dest::FieldInst : Dest::Skip;
+            m_cur.dest = m_cur.dest == Dest::Text ? Dest::FieldInst : Dest::Skip;
             m_fieldInst.clear();
         } else if (w == "fldrslt" || w == "field" || w == "shppict") {
             // The result of a field and a picture's group are read as the

@@ -49,6 +49,10 @@ inline constexpr KnownFailure kKnownFailures[] = {
     {"platform/convert/fuzz/inputs/Html/element-open-before-stray-end-tag.html", kTranslated,
      "an element opened before an end tag that closes nothing, its words after that end tag, is written after "
      "its words"},
+    // RTF files fuzzing found.
+    {"platform/convert/fuzz/inputs/Rtf/write-back-0dad2bd5b7b8.rtf", kTranslated,
+     "a byte the text's code page (1251) has no character for (\\x98) is read as \"?\", which the import "
+     "reports, and its word's translation writes \"?\" where the byte stood"},
     // Word files fuzzing found.
     {"platform/convert/fuzz/inputs/Docx/write-back-82ef036600e0.docx", kTranslated,
      "a field character of no type and a field instruction outside any field are left out of a paragraph "
