@@ -14,6 +14,7 @@
 #include <initializer_list>
 #include <map>
 #include <set>
+#include <string_view>
 #include <vector>
 
 namespace mdfconv {
@@ -1642,16 +1643,34 @@ private:
         });
     }
 
+    // Where an element stood in its run: whether other content of the run
+    // came before it and after it.
+    struct InRun {
+        bool first = true;
+        bool last = true;
+    };
+    static InRun PlaceInRun(const xmlNode* child) {
+        auto content = [](const xmlNode* c) { return c->type == XML_ELEMENT_NODE && !IsElement(c, kW, "rPr"); };
+        InRun at;
+        for (const xmlNode* c = child->prev; c && at.first; c = c->prev) at.first = !content(c);
+        for (const xmlNode* c = child->next; c && at.last; c = c->next) at.last = !content(c);
+        return at;
+    }
+
     class Collect : public DocxInlineVisitor {
     public:
         struct Item {
             xmlNode* run = nullptr;    // a run's child: the run whose properties it keeps
             xmlNode* child = nullptr;
+            InRun at;                  // a run's child: where it stood in its run
             std::vector<xmlNode*> nodes;  // whole elements
         };
         std::map<int, Item> items;
         std::vector<xmlNode*> markers;
         std::vector<const xmlNode*> runs;  // runs of text, in order
+        // Each tab of the text in order (not one the reader leaves out
+        // after a note's number): where it stood in its run.
+        std::vector<InRun> tabs;
 
         std::set<int> leading;  // items before any text
         std::set<const xmlNode*> leadingMarkers;  // range marks before any text
@@ -1664,6 +1683,7 @@ private:
 
         void Text(const xmlNode* run, const xmlNode* child, const xmlNode*) override {
             sawText = true;
+            if (IsElement(child, kW, "tab") && !afterNoteNumber) tabs.push_back(PlaceInRun(child));
             if (afterNoteNumber) Separator(run, child);
             if (IsElement(child, kW, "t")) {
                 const std::string space = Attribute(child, kXmlNamespace, "space");
@@ -1677,6 +1697,7 @@ private:
             Item& item = items[number];
             item.run = const_cast<xmlNode*>(run);
             item.child = const_cast<xmlNode*>(child);
+            item.at = PlaceInRun(child);
             if (!sawText) leading.insert(number);
         }
         void ElementItem(int number, const std::vector<const xmlNode*>& nodes, const std::string&,
@@ -1851,6 +1872,13 @@ private:
             if (atStart(m)) place(p, m);
 
         std::set<int> used;
+        // A run written last that more of the run content of the kept
+        // element placed in it followed in the original: text of its
+        // properties goes on in it, as may a kept element of its run.
+        xmlNode* itemRunGoesOn = nullptr;
+        // Puts kept element `number` at the end of `parent`. One that stood
+        // after other content of its run goes into the run written last
+        // where that run has its run's properties.
         auto putItem = [&](int number, xmlNode* parent) {
             auto it = original.items.find(number);
             if (it == original.items.end() || !used.insert(number).second) return;
@@ -1861,7 +1889,15 @@ private:
             }
             if (item.child) {
                 const auto made = itemRuns.find(number);
+                xmlNode* last = parent->last;
+                if (!item.at.first && made != itemRuns.end() && IsElement(last, kW, "r") &&
+                    SameProperties(Child(last, kW, "rPr"), Child(made->second, kW, "rPr"))) {
+                    place(last, item.child);
+                    itemRunGoesOn = item.at.last ? nullptr : last;
+                    return;
+                }
                 xmlNode* run = made != itemRuns.end() ? CopyFor(made->second, p) : NewElement("r");
+                itemRunGoesOn = item.at.last ? nullptr : run;
                 xmlAddChild(parent, run);
                 place(run, item.child);
                 for (xmlNode* c = run->children; c; c = c->next) {
@@ -1917,6 +1953,22 @@ private:
             return pair >= 1 && static_cast<size_t>(pair) <= pairs.runOf.size() ? static_cast<size_t>(pair - 1)
                                                                                 : pairs.runOf.size();
         };
+        // The text an event writes (null: it opens or closes a pair, or
+        // puts a kept element in place).
+        auto textOf = [&original](const MergeEvent& e) -> const std::string* {
+            if (e.step == MergeStep::Open || e.step == MergeStep::Close) return nullptr;
+            const Run& r = *e.run;
+            const int item = r.kind == RunKind::Text ? r.format.item : r.item;
+            if (e.step == MergeStep::Item && (r.kind != RunKind::Text || original.items.count(item))) return nullptr;
+            return e.step == MergeStep::Item ? &r.text : &e.text;
+        };
+        // A tab stays in the run it stood in: where the translation holds
+        // as many tabs as the original, the n-th begins or ends a run as
+        // the original's n-th did.
+        size_t tabsWritten = 0, tab = 0;
+        for (const MergeEvent& e : events)
+            if (const std::string* text = textOf(e)) tabsWritten += static_cast<size_t>(std::count(text->begin(), text->end(), '\t'));
+        const bool tabsStay = tabsWritten == original.tabs.size();
         for (const MergeEvent& e : events) {
             xmlNode* parent = openLinks.empty() ? p : openLinks.back();
             if (e.step == MergeStep::Open) {
@@ -1939,14 +1991,14 @@ private:
                 continue;
             }
             const Run& r = *e.run;
-            const int item = r.kind == RunKind::Text ? r.format.item : r.item;
-            if (e.step == MergeStep::Item && (r.kind != RunKind::Text || original.items.count(item))) {
+            const std::string* const written = textOf(e);
+            if (!written) {
                 flush();
                 lastRun = nullptr;
-                if (item > 0) putItem(item, parent);
+                if (const int item = r.kind == RunKind::Text ? r.format.item : r.item; item > 0) putItem(item, parent);
                 continue;
             }
-            const std::string& text = e.step == MergeStep::Item ? r.text : e.text;
+            const std::string& text = *written;
             if (text.empty()) continue;
             // The look the text stands in: the innermost look pair open.
             Format wanted = r.format;
@@ -1970,16 +2022,46 @@ private:
                     break;
                 }
             }
-            if (!lastRun || lastRun->parent != parent || !SameFormat(lastFormat, wanted)) {
-                flush();
-                lastRun = NewElement("r");
-                xmlAddChild(parent, lastRun);
-                if (xmlNode* rPr = PropertiesFor(wanted, formats, runProps, pairs.looks)) xmlAddChild(lastRun, rPr);
-                lastFormat = wanted;
+            auto append = [&](std::string_view piece) {
+                if (piece.empty()) return;
+                if (!lastRun || lastRun->parent != parent || !SameFormat(lastFormat, wanted)) {
+                    flush();
+                    xmlNode* rPr = PropertiesFor(wanted, formats, runProps, pairs.looks);
+                    if (itemRunGoesOn && itemRunGoesOn == parent->last &&
+                        SameProperties(Child(itemRunGoesOn, kW, "rPr"), rPr)) {
+                        // The text went on in the run of the kept element
+                        // before it, and has its properties.
+                        lastRun = itemRunGoesOn;
+                        if (rPr) xmlFreeNode(rPr);
+                    } else {
+                        lastRun = NewElement("r");
+                        xmlAddChild(parent, lastRun);
+                        if (rPr) xmlAddChild(lastRun, rPr);
+                    }
+                    lastFormat = wanted;
+                }
+                pending += separator;
+                pending += piece;
+                separator.clear();
+                lastText = openLinks.empty() ? lastRun : openLinks.front();
+            };
+            std::string_view rest = text;
+            for (size_t at = tabsStay ? rest.find('\t') : std::string_view::npos; at != std::string_view::npos;
+                 at = rest.find('\t')) {
+                append(rest.substr(0, at));
+                const InRun stood = original.tabs[tab++];
+                if (stood.first) {
+                    flush();
+                    lastRun = nullptr;
+                }
+                append("\t");
+                if (stood.last) {
+                    flush();
+                    lastRun = nullptr;
+                }
+                rest.remove_prefix(at + 1);
             }
-            pending += separator + text;
-            separator.clear();
-            lastText = openLinks.empty() ? lastRun : openLinks.front();
+            append(rest);
         }
         flush();
         // A kept element the translation does not hold (a mark lost on the
@@ -2109,6 +2191,14 @@ private:
 
     xmlNode* NewElement(const char* name) {
         return xmlNewDocNode(m_tree, m_ns, reinterpret_cast<const xmlChar*>(name), nullptr);
+    }
+
+    // Whether two runs' properties (either may be missing) are written
+    // alike.
+    bool SameProperties(const xmlNode* a, const xmlNode* b) {
+        if (!a || !b) return a == b;
+        std::string x, y;
+        return DumpNode(m_tree, a, x) && DumpNode(m_tree, b, y) && x == y;
     }
 
     // Whether text needs its blanks kept as written (a blank at either end,

@@ -11,21 +11,30 @@ constexpr const char* kMathNs = "http://schemas.openxmlformats.org/officeDocumen
 // is kept whole.
 constexpr int kMaxWrapping = 64;
 
+bool HoldsText(const xmlNode* t) {
+    for (const xmlNode* c = t->children; c; c = c->next)
+        if ((c->type == XML_TEXT_NODE || c->type == XML_CDATA_SECTION_NODE) && c->content && *c->content) return true;
+    return false;
+}
+
 bool IsTextChild(const xmlNode* c) {
     if (IsElement(c, kWml, "br")) {
         // A page or column break is layout, kept as it is.
         const std::string type = Attribute(c, kWml, "type");
         return type.empty() || type == "textWrapping";
     }
-    return IsElement(c, kWml, "t") || IsElement(c, kWml, "tab") || IsElement(c, kWml, "cr") ||
+    // A w:t without text shows nothing: it is kept where it stands.
+    return (IsElement(c, kWml, "t") && HoldsText(c)) || IsElement(c, kWml, "tab") || IsElement(c, kWml, "cr") ||
            IsElement(c, kWml, "noBreakHyphen");
 }
 
 // Run children that show nothing and are dropped when the text is written
-// anew (the writer's runs are laid out again).
+// anew (the writer's runs are laid out again). A field's instruction is
+// none of them: inside a field it is part of the field's element, and one
+// outside any field is kept where it stands.
 bool IsIgnoredRunChild(const xmlNode* c) {
     return IsElement(c, kWml, "rPr") || IsElement(c, kWml, "lastRenderedPageBreak") || IsElement(c, kWml, "softHyphen") ||
-           IsElement(c, kWml, "instrText") || IsElement(c, kWml, "delText") || IsElement(c, kWml, "delInstrText");
+           IsElement(c, kWml, "delText") || IsElement(c, kWml, "delInstrText");
 }
 
 // Elements that only wrap runs: their runs are read as the paragraph's.
@@ -90,7 +99,10 @@ private:
                 InField(r);
                 return;
             }
-            if (IsElement(c, kWml, "fldChar")) continue;  // a stray separator or end
+            // Anything else a run holds outside a field, a field character
+            // that begins none (a separator or an end of no field, one of
+            // no type or of a type unknown) included, is an element kept
+            // where it stands.
             if (IsTextChild(c)) m_visitor.Text(r, c, hyperlink);
             else m_visitor.RunItem(++m_number, r, c, hyperlink);
         }

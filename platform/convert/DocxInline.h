@@ -21,12 +21,13 @@ inline constexpr const char* kMarkupCompatibilityNs = "http://schemas.openxmlfor
 class DocxInlineVisitor {
 public:
     virtual ~DocxInlineVisitor() = default;
-    // Text of run `run`: a w:t, w:tab, w:br (of a line), w:cr or
+    // Text of run `run`: a w:t holding text, a w:tab, w:br (of a line), w:cr or
     // w:noBreakHyphen element; `hyperlink` is the w:hyperlink around the
     // run, or null.
     virtual void Text(const xmlNode* run, const xmlNode* child, const xmlNode* hyperlink) = 0;
     // Element `number` kept as it is, one child of a run (a drawing, a
-    // picture, a note mark, a comment mark, a page break...).
+    // picture, a note mark, a comment mark, a page break, a field
+    // character or instruction outside any field...).
     virtual void RunItem(int number, const xmlNode* run, const xmlNode* child, const xmlNode* hyperlink) = 0;
     // Element `number` kept as it is, made of whole elements in order: a
     // field from its beginning to its end (its instruction `instr`, what it

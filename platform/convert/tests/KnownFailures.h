@@ -54,9 +54,6 @@ inline constexpr KnownFailure kKnownFailures[] = {
      "a byte the text's code page (1251) has no character for (\\x98) is read as \"?\", which the import "
      "reports, and its word's translation writes \"?\" where the byte stood"},
     // Word files fuzzing found.
-    {"platform/convert/fuzz/inputs/Docx/write-back-82ef036600e0.docx", kTranslated,
-     "a field character of no type and a field instruction outside any field are left out of a paragraph "
-     "written anew"},
     // OpenDocument files fuzzing found.
     {"platform/convert/fuzz/inputs/Odt/blanks-inside-text.odt", kTranslated,
      "blanks a text holds together (two spaces, a tab, line breaks) are written as one space"},

@@ -12,6 +12,7 @@
 #include "platform/convert/ZipArchive.h"
 #include "platform/convert/tests/ConvertTestSupport.h"
 #include "platform/convert/tests/LibraryTest.h"
+#include "platform/convert/tests/WriteBackProperties.h"
 #include "platform/os/tests/ScratchDir.h"
 
 #include <gtest/gtest.h>
@@ -543,6 +544,111 @@ TEST(DocxWriteBack, WhatTheTranslationLeavesStaysAsWritten) {
                                         "</w:p></w:footnote></w:footnotes>"}});
         const std::string notesPart = Part(RoundTrip(source), "word/footnotes.xml");
         EXPECT_NE(notesPart.find(std::string(c.mark) + c.written + "</w:p>"), std::string::npos) << notesPart;
+    }
+}
+
+// What a run holds beside its text stays in that run when the paragraph is
+// written anew: a field character or instruction outside any field (of no
+// type, of a type unknown, a separator or end of no field) and a w:t
+// holding no text are kept elements, in place, in their run before or
+// after its text; and a tab stays in its own run, or at the start, the end
+// or the middle of the text's run, wherever it stood. Written so, the
+// export differs from the original only in the letters the translation
+// raised.
+TEST(DocxWriteBack, WhatARunHoldsBesideItsTextStaysInIt) {
+    const std::string red = "<w:rPr><w:color w:val=\"FF0000\"/></w:rPr>";
+    const WriteBackCase cases[] = {
+        {"a field character of no type",
+         "<w:p><w:r><w:fldChar/></w:r><w:r><w:t>Red car</w:t></w:r></w:p>",
+         {"<w:r><w:fldChar/></w:r><w:r><w:t>RED CAR</w:t></w:r>"},
+         {}},
+        {"a field character of a type unknown",
+         "<w:p><w:r><w:t xml:space=\"preserve\">Red </w:t></w:r><w:r><w:fldChar w:fldCharType=\"middle\"/></w:r>"
+         "<w:r><w:t>car</w:t></w:r></w:p>",
+         {"RED </w:t></w:r><w:r><w:fldChar w:fldCharType=\"middle\"/></w:r><w:r><w:t>CAR</w:t></w:r>"},
+         {}},
+        {"a separator and an end of no field",
+         "<w:p><w:r><w:fldChar w:fldCharType=\"separate\"/></w:r><w:r><w:t>Red car</w:t></w:r>"
+         "<w:r><w:fldChar w:fldCharType=\"end\"/></w:r></w:p>",
+         {"<w:r><w:fldChar w:fldCharType=\"separate\"/></w:r><w:r><w:t>RED CAR</w:t></w:r>"
+          "<w:r><w:fldChar w:fldCharType=\"end\"/></w:r>"},
+         {}},
+        {"an instruction outside any field, in a run of its own",
+         "<w:p><w:r><w:t>Page</w:t></w:r><w:r><w:instrText xml:space=\"preserve\"> PAGE </w:instrText></w:r></w:p>",
+         {"<w:r><w:t>PAGE</w:t></w:r><w:r><w:instrText xml:space=\"preserve\"> PAGE </w:instrText></w:r>"},
+         {}},
+        {"an instruction before the text of its run, the run's properties after it",
+         "<w:p><w:r><w:fldChar w:fldCharWype=\"begin\"/></w:r><w:r><w:instrText xml:space=\"preserve\"> TOC "
+         "</w:instrText>" + red + "<w:t>red</w:t></w:r><w:r><w:t xml:space=\"preserve\"> car</w:t></w:r></w:p>",
+         {"<w:r><w:instrText xml:space=\"preserve\"> TOC </w:instrText>" + red + "<w:t>RED</w:t></w:r>"},
+         {}},
+        {"field characters after the text of their run, and between two texts",
+         "<w:p><w:r>" + red + "<w:t>Red</w:t><w:fldChar/></w:r><w:r><w:t xml:space=\"preserve\"> car </w:t>"
+         "<w:fldChar w:fldCharType=\"end\"/><w:t>here</w:t></w:r></w:p>",
+         {"<w:r>" + red + "<w:t>RED</w:t><w:fldChar/></w:r>",
+          "<w:r><w:t xml:space=\"preserve\"> CAR </w:t><w:fldChar w:fldCharType=\"end\"/><w:t>HERE</w:t></w:r>"},
+         {}},
+        {"a text element holding nothing",
+         "<w:p><w:r><w:t>Red car</w:t></w:r><w:r><w:t xml:sp=\"0\"/></w:r></w:p>",
+         {"<w:r><w:t>RED CAR</w:t></w:r><w:r><w:t xml:sp=\"0\"/></w:r>"},
+         {}},
+        {"a tab in a run of its own",
+         "<w:p><w:r><w:t>One</w:t></w:r><w:r><w:tab/></w:r><w:r><w:t>two</w:t></w:r></w:p>",
+         {"<w:r><w:t>ONE</w:t></w:r><w:r><w:tab/></w:r><w:r><w:t>TWO</w:t></w:r>"},
+         {}},
+        {"tabs at the start and at the end of their runs",
+         "<w:p><w:r><w:t>One</w:t><w:tab/></w:r><w:r><w:tab/><w:t>two</w:t></w:r></w:p>",
+         {"<w:r><w:t>ONE</w:t><w:tab/></w:r><w:r><w:tab/><w:t>TWO</w:t></w:r>"},
+         {}},
+        {"two tabs of a run of their own, one inside the text's run",
+         "<w:p><w:r><w:t>One</w:t></w:r><w:r><w:tab/><w:tab/></w:r><w:r><w:t>two</w:t><w:tab/><w:t>three</w:t>"
+         "</w:r></w:p>",
+         {"<w:r><w:t>ONE</w:t></w:r><w:r><w:tab/><w:tab/></w:r><w:r><w:t>TWO</w:t><w:tab/><w:t>THREE</w:t></w:r>"},
+         {}},
+        {"a tab of its own run inside a link",
+         "<w:p><w:hyperlink r:id=\"rIdLink\"><w:r><w:t>1.1 Gardens</w:t></w:r><w:r><w:tab/></w:r>"
+         "<w:r><w:t>3</w:t></w:r></w:hyperlink></w:p>",
+         {"<w:hyperlink r:id=\"rIdLink\"><w:r><w:t>1.1 GARDENS</w:t></w:r><w:r><w:tab/></w:r><w:r><w:t>3</w:t>"
+          "</w:r></w:hyperlink>"},
+         {}},
+    };
+    for (const WriteBackCase& c : cases) {
+        SCOPED_TRACE(c.what);
+        const std::string source = Package(Body(c.body));
+        const std::string document = Part(RoundTrip(source), "word/document.xml");
+        for (const std::string& s : c.present) EXPECT_NE(document.find(s), std::string::npos) << s << "\n" << document;
+        const convtest::WriteBackFindings found = convtest::CheckWriteBack(FileFormat::Docx, source);
+        EXPECT_EQ(found.untranslated, "");
+        EXPECT_EQ(found.translated, "");
+    }
+}
+
+// Where the translation holds more or fewer tabs than the original, the
+// tabs cannot be matched to theirs: each is written in the text's run, and
+// no text is lost.
+TEST(DocxWriteBack, TabsTheTranslationAddsOrDropsGoIntoTheTextsRun) {
+    const std::string source = Package(Body(
+        "<w:p><w:r><w:t>One</w:t></w:r><w:r><w:tab/></w:r><w:r><w:t>two</w:t></w:r><w:r><w:tab/></w:r></w:p>"));
+    const struct {
+        const char* translation;
+        const char* written;
+    } cases[] = {
+        {"UNO\tDOS\tTRES\t", "<w:r><w:t>UNO</w:t><w:tab/><w:t>DOS</w:t><w:tab/><w:t>TRES</w:t><w:tab/></w:r>"},
+        {"UNO DOS\t", "<w:r><w:t>UNO DOS</w:t><w:tab/></w:r>"},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.translation);
+        Document doc;
+        ASSERT_EQ(mdfconv::ReadDocument(FileFormat::Docx, source, doc), MDF_OK);
+        ASSERT_EQ(doc.paragraphs.size(), 1u);
+        ASSERT_EQ(doc.paragraphs[0].Text(), "One\ttwo\t");
+        // The paragraph's words in one run of its format.
+        doc.paragraphs[0].runs.resize(1);
+        doc.paragraphs[0].runs[0].text = c.translation;
+        std::string out;
+        ASSERT_EQ(mdfconv::WriteDocument(FileFormat::Docx, doc, out), MDF_OK);
+        const std::string document = Part(out, "word/document.xml");
+        EXPECT_NE(document.find(std::string("<w:p>") + c.written + "</w:p>"), std::string::npos) << document;
     }
 }
 
