@@ -54,6 +54,9 @@ inline constexpr KnownFailure kKnownFailures[] = {
      "a byte the text's code page (1251) has no character for (\\x98) is read as \"?\", which the import "
      "reports, and its word's translation writes \"?\" where the byte stood"},
     // Word files fuzzing found.
+    {"platform/convert/fuzz/inputs/Docx/run-character-data.docx", kTranslated,
+     "character data standing in a run outside any w:t (which shows nothing) is left out of the run written "
+     "anew around the kept element beside it"},
     // OpenDocument files fuzzing found.
     {"platform/convert/fuzz/inputs/Odt/blanks-inside-text.odt", kTranslated,
      "blanks a text holds together (two spaces, a tab, line breaks) are written as one space"},
