@@ -1675,6 +1675,14 @@ private:
         std::set<int> leading;  // items before any text
         std::set<const xmlNode*> leadingMarkers;  // range marks before any text
         int texts = 0, preserved = 0;  // text elements, and those keeping their blanks
+        // Each text element in order: its run, its text (UTF-8) and whether
+        // it says its blanks are kept.
+        struct TextElement {
+            const xmlNode* run;
+            std::string text;
+            bool preserve;
+        };
+        std::vector<TextElement> textElements;
 
         // The blank between a note's number and its text, which the reader
         // leaves out of the text (a tab, spaces), and the run it began in.
@@ -1689,6 +1697,7 @@ private:
                 const std::string space = Attribute(child, kXmlNamespace, "space");
                 if (space == "preserve") ++preserved;
                 ++texts;
+                textElements.push_back({run, TextOf(child), space == "preserve"});
             }
             if (runs.empty() || runs.back() != run) runs.push_back(run);
         }
@@ -1769,6 +1778,8 @@ private:
         m_ns = ns;
         m_paragraph = p;
         m_preserveAll = original.texts > 0 && original.preserved == original.texts;
+        m_textElements.clear();
+        m_textWritten = 0;
         const std::string style = Attribute(Child(Child(p, kW, "pPr"), kW, "pStyle"), kW, "val");
         const Format base = m_styles.ParagraphBase(style);
         // The properties of the original runs, by the format they give.
@@ -1927,10 +1938,16 @@ private:
         // The blank after a note's number stays: in a run of its own where
         // it had one, else before the first text.
         std::string separator = original.separator;
+        const xmlNode* copiedRun = nullptr;
         if (!separator.empty() && HoldsBlanksOnly(original.separatorRun)) {
             xmlAddChild(p, CopyFor(original.separatorRun, p));
+            copiedRun = original.separatorRun;
             separator.clear();
         }
+        // The text elements the translation's text elements stand for, in
+        // order (those of a run copied whole are written with it).
+        for (const Collect::TextElement& t : original.textElements)
+            if (t.run != copiedRun) m_textElements.push_back(t);
 
         // The merger's events: a link pair opens its element, a look pair
         // gives the runs inside it their original run's properties, text
@@ -2208,6 +2225,26 @@ private:
         return !text.empty() && (text.front() == ' ' || text.back() == ' ' || text.find("  ") != std::string::npos);
     }
 
+    // Whether the next text element written, holding `segment` (UTF-8),
+    // says its blanks are kept. Where the original's text element in the
+    // same place had blanks at the same ends, it says what that one said,
+    // so that text the translation leaves in place is written as it was;
+    // else where its blanks need it (or every text element of the
+    // paragraph said so).
+    bool PreservesSpaces(const std::string& segment) {
+        const size_t at = m_textWritten++;
+        if (at < m_textElements.size()) {
+            const auto& was = m_textElements[at];
+            const auto ends = [](const std::string& t) {
+                return std::make_pair(!t.empty() && t.front() == ' ', !t.empty() && t.back() == ' ');
+            };
+            if (ends(was.text) == ends(segment) &&
+                (was.text.find("  ") != std::string::npos) == (segment.find("  ") != std::string::npos))
+                return was.preserve;
+        }
+        return m_preserveAll || KeepsSpaces(segment);
+    }
+
     // The text of a run: w:t elements, tabs and line breaks.
     void AddText(xmlNode* run, const std::string& text) {
         const std::string utf8 = Cp1252ToUtf8(text);
@@ -2215,7 +2252,7 @@ private:
         auto flush = [&]() {
             if (segment.empty()) return;
             xmlNode* t = NewElement("t");
-            if (m_preserveAll || KeepsSpaces(segment)) xmlNodeSetSpacePreserve(t, 1);
+            if (PreservesSpaces(segment)) xmlNodeSetSpacePreserve(t, 1);
             xmlAddChild(t, xmlNewDocText(m_tree, reinterpret_cast<const xmlChar*>(segment.c_str())));
             xmlAddChild(run, t);
             segment.clear();
@@ -2315,6 +2352,10 @@ private:
     XmlPartEdit* m_edit = nullptr;  // of the part being written
     xmlNode* m_paragraph = nullptr;  // the paragraph being written
     bool m_preserveAll = false;      // its text elements all keep their blanks
+    // Its original text elements, which those written stand for in order,
+    // and how many were written.
+    std::vector<Collect::TextElement> m_textElements;
+    size_t m_textWritten = 0;
     std::vector<xmlNode*> m_trash;   // taken out of the trees, freed last
     DocxStyles m_styles;
     MergeReport m_merged;  // what the merger changed, over every place written

@@ -623,6 +623,42 @@ TEST(DocxWriteBack, WhatARunHoldsBesideItsTextStaysInIt) {
     }
 }
 
+// Paragraphs written anew whose runs the translation leaves as they were:
+// the property check (nothing but text differs; nothing untranslated
+// differs at all) holds for each. Deleted text is no text to translate and
+// stays where it stood; inserted words keep their insertion around them.
+TEST(DocxWriteBack, RunsTheTranslationLeavesKeepTheirMarkup) {
+    const std::string ins = "<w:ins w:id=\"2\" w:author=\"A\" w:date=\"2026-01-01T00:00:00Z\">";
+    const std::string del = "<w:del w:id=\"1\" w:author=\"A\" w:date=\"2026-01-01T00:00:00Z\">";
+    const struct {
+        const char* what;
+        std::string body;
+    } cases[] = {
+        {"blanks kept where no blank needs keeping",
+         "<w:p><w:r><w:t xml:space=\"preserve\">Old gardens</w:t></w:r></w:p><w:p><w:r><w:t>New</w:t></w:r></w:p>"},
+        {"blanks not said to be kept around a look",
+         "<w:p><w:r><w:t xml:space=\"preserve\">The </w:t></w:r><w:r><w:rPr><w:color w:val=\"FF0000\"/></w:rPr>"
+         "<w:t>red</w:t></w:r><w:r><w:t xml:space=\"preserve\"> car</w:t></w:r></w:p>"},
+        {"a blank at the end without its keeping said", "<w:p><w:r><w:t>Heading </w:t></w:r></w:p>"},
+        {"deleted words between kept ones",
+         "<w:p><w:r><w:t xml:space=\"preserve\">kept </w:t></w:r>" + del +
+             "<w:r><w:delText>gone</w:delText></w:r></w:del><w:r><w:t>on</w:t></w:r></w:p>"},
+        {"inserted words between kept ones",
+         "<w:p><w:r><w:t xml:space=\"preserve\">kept </w:t></w:r>" + ins +
+             "<w:r><w:t>added</w:t></w:r></w:ins><w:r><w:t xml:space=\"preserve\"> on</w:t></w:r></w:p>"},
+        {"a word replaced by another",
+         "<w:p><w:r><w:t xml:space=\"preserve\">The </w:t></w:r>" + del + "<w:r><w:delText>old</w:delText></w:r>"
+         "</w:del>" + ins + "<w:r><w:t>new</w:t></w:r></w:ins><w:r><w:t xml:space=\"preserve\"> house</w:t></w:r></w:p>"},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.what);
+        const convtest::WriteBackFindings found = convtest::CheckWriteBack(FileFormat::Docx, Package(Body(c.body)));
+        ASSERT_TRUE(found.read && found.kept);
+        EXPECT_EQ(found.untranslated, "");
+        EXPECT_EQ(found.translated, "");
+    }
+}
+
 // Where the translation holds more or fewer tabs than the original, the
 // tabs cannot be matched to theirs: each is written in the text's run, and
 // no text is lost.
