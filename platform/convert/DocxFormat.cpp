@@ -428,11 +428,23 @@ struct DocxPairs {
     std::vector<int> looks;      // per text run: LookNumbers' number
     std::vector<int> innermost;  // per text run: the pair around its text (0: none)
     std::vector<int> runOf;      // per pair: the text run of a look's pair (from 0), -1 for a link
-    std::map<const xmlNode*, int> links;  // w:hyperlink: its pair
+    // Each wrapper around text (w:hyperlink, and the w:ins or w:moveTo of
+    // a tracked insertion, which the words it holds keep around them): its
+    // pair.
+    std::map<const xmlNode*, int> links;
 
     int LinkPair(const xmlNode* hyperlink) const {
         const auto at = hyperlink ? links.find(hyperlink) : links.end();
         return at == links.end() ? 0 : at->second;
+    }
+
+    // The innermost wrapper pair around a node of the paragraph (0: none).
+    int WrapperPair(const xmlNode* node) const {
+        for (const xmlNode* a = node ? node->parent : nullptr; a && a->type == XML_ELEMENT_NODE; a = a->parent) {
+            if (const auto at = links.find(a); at != links.end()) return at->second;
+            if (IsElement(a, kW, "p")) break;
+        }
+        return 0;
     }
 
     // How a project made before pairs numbered the looks: a run's look was
@@ -466,10 +478,15 @@ DocxPairs DocxPairsOf(const xmlNode* p, DocxFieldState fields) {
     pairs.looks = LookNumbers(keys, walk.lengths);
     for (size_t i = 0; i < walk.runs.size(); ++i) {
         int around = 0;
-        if (const xmlNode* link = walk.links[i]) {
-            auto [at, added] = pairs.links.emplace(link, static_cast<int>(pairs.table.size()) + 1);
+        // The wrappers between the run and the paragraph, the outermost
+        // first, each a pair inside the one around it.
+        std::vector<const xmlNode*> wrappers;
+        for (const xmlNode* a = walk.runs[i]->parent; a && a != p && a->type == XML_ELEMENT_NODE; a = a->parent)
+            if (a == walk.links[i] || IsElement(a, kW, "ins") || IsElement(a, kW, "moveTo")) wrappers.push_back(a);
+        for (auto w = wrappers.rbegin(); w != wrappers.rend(); ++w) {
+            auto [at, added] = pairs.links.emplace(*w, static_cast<int>(pairs.table.size()) + 1);
             if (added) {
-                pairs.table.push_back(InlinePair{0, PairKind::Link});
+                pairs.table.push_back(InlinePair{around, *w == walk.links[i] ? PairKind::Link : PairKind::Element});
                 pairs.runOf.push_back(-1);
             }
             around = at->second;
@@ -793,9 +810,10 @@ private:
         }
 
         void RunItem(int number, const xmlNode* run, const xmlNode* c, const xmlNode* hyperlink) override {
-            // A kept element stands in its link's pair; its run is its own.
+            // A kept element stands in the pair of the wrapper around it
+            // (its link); its run is its own.
             Format f = m_walker.RunFormat(run, m_base, hyperlink);
-            f.look = m_pairs.LinkPair(hyperlink);
+            f.look = m_pairs.WrapperPair(run);
             mdfconv::Paragraph& p = m_walker.m_doc.paragraphs.back();
             if (IsElement(c, kW, "footnoteReference") || IsElement(c, kW, "endnoteReference")) {
                 m_walker.NoteMark(c, f, number);
@@ -828,7 +846,7 @@ private:
             // that have links.
             const std::string target = CleanLink(HyperlinkOfField(instr));
             if (!target.empty()) f.link = target;
-            f.look = m_pairs.LinkPair(hyperlink);
+            f.look = first ? m_pairs.WrapperPair(first) : m_pairs.LinkPair(hyperlink);
             const std::string text = Utf8ToText(shown);
             if (text.find_first_not_of(" \t\n") == std::string::npos) {
                 m_walker.m_doc.paragraphs.back().AppendKept(f, number, text);

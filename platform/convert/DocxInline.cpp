@@ -76,7 +76,10 @@ private:
             } else if (IsTransparent(c)) {
                 Children(c, hyperlink, depth + 1);
             } else if (IsElement(c, kWml, "del") || IsElement(c, kWml, "moveFrom")) {
+                // Deleted text is no text of the paragraph: the deletion
+                // is kept whole where it stands, showing nothing.
                 m_visitor.Deleted(c);
+                m_visitor.ElementItem(++m_number, {c}, std::string(), std::string(), hyperlink);
             } else if (IsDocxMarker(c) || IsElement(c, kWml, "proofErr")) {
                 m_visitor.Marker(c);
             } else if (IsElement(c, kWml, "fldSimple")) {

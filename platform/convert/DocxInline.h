@@ -39,7 +39,8 @@ public:
     // the writer keeps at the paragraph's start or end.
     virtual void Marker(const xmlNode*) {}
     // Tracked deleted text, which is not read: the text is taken with every
-    // change accepted.
+    // change accepted. The deletion is then an element kept as it is
+    // (ElementItem), showing nothing.
     virtual void Deleted(const xmlNode*) {}
     // Markup nested deeper than the walk follows, kept whole as an element.
     virtual void TooDeep() {}

@@ -132,12 +132,13 @@ TEST(DocxWriteBack, TranslatedTextGoesIntoItsParagraph) {
          "<w:p><w:hyperlink r:id=\"rIdLink\"><w:r><w:t>site</w:t></w:r></w:hyperlink></w:p>",
          {"<w:hyperlink r:id=\"rIdLink\"><w:r><w:t>SITE</w:t></w:r></w:hyperlink>"},
          {">site<"}},
-        {"tracked changes come back accepted",
+        {"tracked changes stay around the words they hold, deleted words as they were",
          "<w:p><w:r><w:t xml:space=\"preserve\">kept </w:t></w:r><w:del w:id=\"1\" w:author=\"A\"><w:r>"
          "<w:delText>gone</w:delText></w:r></w:del><w:ins w:id=\"2\" w:author=\"A\"><w:r><w:t>added</w:t></w:r>"
          "</w:ins></w:p>",
-         {"KEPT ADDED"},
-         {"gone", "w:del ", "w:ins "}},
+         {"<w:t xml:space=\"preserve\">KEPT </w:t></w:r><w:del w:id=\"1\" w:author=\"A\"><w:r><w:delText>gone"
+          "</w:delText></w:r></w:del><w:ins w:id=\"2\" w:author=\"A\"><w:r><w:t>ADDED</w:t></w:r></w:ins></w:p>"},
+         {"GONE"}},
         {"bookmarks stay around the text",
          "<w:p><w:bookmarkStart w:id=\"0\" w:name=\"_Toc1\"/><w:r><w:t>Heading</w:t></w:r>"
          "<w:bookmarkEnd w:id=\"0\"/></w:p>",
@@ -385,7 +386,12 @@ TEST(DocxWriteBack, AnchorsThatNameNothingAreLeftAlone) {
     });
     const std::string document = Part(out, "word/document.xml");
     EXPECT_NE(document.find("KEPT"), std::string::npos) << document;
-    EXPECT_EQ(document.find("gone box"), std::string::npos) << document;
+    // The deletion stays as it was, the text box in it untouched.
+    EXPECT_EQ(Count(document, "gone box"), 1u) << document;
+    EXPECT_NE(document.find("<w:del w:id=\"1\" w:author=\"A\"><w:r><w:pict><w:txbxContent><w:p><w:r><w:t>gone box"
+                            "</w:t></w:r></w:p></w:txbxContent></w:pict></w:r></w:del>"),
+              std::string::npos)
+        << document;
     EXPECT_EQ(Part(out, "word/settings.xml"), Part(source, "word/settings.xml"));
 }
 
@@ -649,6 +655,16 @@ TEST(DocxWriteBack, RunsTheTranslationLeavesKeepTheirMarkup) {
         {"a word replaced by another",
          "<w:p><w:r><w:t xml:space=\"preserve\">The </w:t></w:r>" + del + "<w:r><w:delText>old</w:delText></w:r>"
          "</w:del>" + ins + "<w:r><w:t>new</w:t></w:r></w:ins><w:r><w:t xml:space=\"preserve\"> house</w:t></w:r></w:p>"},
+        {"an insertion inside a link, around a coloured word and a picture's place",
+         "<w:p><w:hyperlink r:id=\"rIdLink\"><w:r><w:t xml:space=\"preserve\">the </w:t></w:r>" + ins +
+             "<w:r><w:rPr><w:color w:val=\"FF0000\"/></w:rPr><w:t>red</w:t></w:r><w:r><w:t xml:space=\"preserve\">"
+             " big</w:t></w:r><w:r><w:sym w:font=\"Symbol\" w:char=\"F0B7\"/></w:r></w:ins></w:hyperlink>"
+             "<w:r><w:t xml:space=\"preserve\"> car</w:t></w:r></w:p>"},
+        {"a link inside an insertion",
+         "<w:p>" + ins + "<w:r><w:t xml:space=\"preserve\">see </w:t></w:r><w:hyperlink r:id=\"rIdLink\"><w:r>"
+             "<w:t>the site</w:t></w:r></w:hyperlink></w:ins><w:r><w:t xml:space=\"preserve\"> now</w:t></w:r></w:p>"},
+        {"a deletion inside a link", "<w:p><w:hyperlink r:id=\"rIdLink\"><w:r><w:t xml:space=\"preserve\">the </w:t>"
+             "</w:r>" + del + "<w:r><w:delText>old</w:delText></w:r></w:del><w:r><w:t>site</w:t></w:r></w:hyperlink></w:p>"},
     };
     for (const auto& c : cases) {
         SCOPED_TRACE(c.what);
@@ -777,18 +793,21 @@ TEST(DocxWordLike, TranslatedIntoTheCopyOfItsFile) {
     const std::string out = RoundTrip(source);
     const std::string document = Part(out, "word/document.xml");
     if (std::getenv("QZ_DUMP")) std::fprintf(stderr, "%s\n", document.c_str());
-    for (const char* s : {"DEAR CUSTOMER,", "YOUR ORDER IS READY", ". SEE THE LIST.", "BOXED WORDS.",
+    for (const char* s : {"DEAR CUSTOMER,", "YOUR ORDER </w:t></w:r><w:del ",
+                          "</w:del><w:ins w:id=\"2\" w:author=\"Ann\" w:date=\"2026-01-01T00:00:00Z\"><w:r><w:t>IS READY"
+                          "</w:t></w:r></w:ins>",
+                          ". SEE THE LIST.", "BOXED WORDS.",
                           "SECOND LINE OF THE BOX.", "REPEATED ROW", "INSIDE A CONTROL.", "A WIDE PAGE.",
                           "<w:commentRangeEnd w:id=\"0\"/><w:r><w:commentReference w:id=\"0\"/></w:r>",
                           "<w:alias w:val=\"Rows\"/>",
                           "<w:shd w:val=\"clear\" w:fill=\"D9E2F3\"/>", "w:orient=\"landscape\""})
         EXPECT_NE(document.find(s), std::string::npos) << s << "\n" << document;
-    // The text box's text in both its forms; no deleted text.
+    // The text box's text in both its forms; deleted text as it was.
     EXPECT_EQ(Count(document, "BOXED WORDS."), 2u);
     EXPECT_EQ(Count(document, "<w:txbxContent>"), 2u);
     EXPECT_EQ(Count(document, "<w:sectPr>"), 2u);
     EXPECT_EQ(Count(document, "name=\"Chart 1\""), 1u);
-    EXPECT_EQ(Count(document, "was late"), 0u);
+    EXPECT_EQ(Count(document, "<w:delText>was late</w:delText>"), 1u);
     EXPECT_EQ(Count(document, "Boxed"), 0u);
     EXPECT_NE(Part(out, "word/header1.xml").find("NORTHWIND BOOKS"), std::string::npos);
     EXPECT_NE(Part(out, "word/header2.xml").find("PRICE LIST"), std::string::npos);

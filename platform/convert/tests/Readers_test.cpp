@@ -420,12 +420,14 @@ TEST(DocxReader, StylesRunsAndTables) {
         "M\xC3\xA4rz</dc:title></cp:coreProperties>";
     const char* expected =
         "P:[b Calibri 32]Head[ Calibri 32] not bold\n"
-        // A field's instruction outside any field is kept where it stands.
-        "P:[iu Arial 22]em\\tx\\ny[ Calibri 22 ->#a]link[ Calibri 22]new[ Calibri 22]{kept 1}[ Calibri 22]"
-        "\x93\xE9\x94\n"
+        // Deleted words and a field's instruction outside any field are
+        // kept where they stand.
+        "P:[iu Arial 22]em\\tx\\ny[ Calibri 22 ->#a]link[ Calibri 22]{kept 1}[ Calibri 22]new[ Calibri 22]"
+        "{kept 2}[ Calibri 22]\x93\xE9\x94\n"
         "P<t1.1.1>:[ Calibri 22]cell\n"
         "P:[ Calibri 22]control\n"
-        // Read with the tracked changes accepted, and said so.
+        // Read with the tracked changes accepted, and said so: the deletion
+        // is kept where it stands, its text no text of the paragraph.
         "simplified=512\n";
     const std::string withName = std::string("name=Bericht f\xFCr M\xE4rz\n") + expected;
     const std::string withoutName = std::string("name=\n") + expected;
