@@ -305,6 +305,55 @@ TEST(DocxWriteBack, LinksAndLooksComeBackAroundTheirOwnWords) {
     }
 }
 
+// A tracked insertion is a pair around its words, as a link is: where the
+// translation moves them, the w:ins goes with them, inside the link it
+// stood in; the deletion beside it stays a kept element, its text untouched.
+TEST(DocxWriteBack, InsertedWordsTakeTheirInsertionWithThem) {
+    const std::string ins = "<w:ins w:id=\"2\" w:author=\"A\">";
+    const std::string source = Package(Body(
+        "<w:p><w:r><w:t xml:space=\"preserve\">See </w:t></w:r><w:hyperlink r:id=\"rIdLink\"><w:r><w:t "
+        "xml:space=\"preserve\">the </w:t></w:r>" + ins + "<w:r><w:t>red</w:t></w:r></w:ins><w:r><w:t "
+        "xml:space=\"preserve\"> car</w:t></w:r></w:hyperlink><w:del w:id=\"3\" w:author=\"A\"><w:r><w:delText> "
+        "today</w:delText></w:r></w:del><w:r><w:t>.</w:t></w:r></w:p>"));
+    Document doc;
+    ASSERT_EQ(mdfconv::ReadDocument(FileFormat::Docx, source, doc), MDF_OK);
+    ASSERT_EQ(doc.paragraphs.size(), 1u);
+    Paragraph& p = doc.paragraphs[0];
+    using mdfconv::InlinePair;
+    using mdfconv::PairKind;
+    // The link, and the insertion inside it.
+    ASSERT_EQ(p.pairs, (std::vector<InlinePair>{InlinePair{0, PairKind::Link}, InlinePair{1, PairKind::Element}}));
+    // The translation puts the inserted word after its noun; the deletion
+    // (a kept element) stays where the text has it.
+    const std::vector<mdfconv::Run> original = p.runs;
+    p.runs.clear();
+    const struct {
+        const char* text;
+        int pair;
+    } pieces[] = {{"Vea ", 0}, {"el coche ", 1}, {"rojo", 2}, {".", 0}};
+    for (const auto& piece : pieces) {
+        mdfconv::Format f = original.front().format;
+        for (const mdfconv::Run& r : original)
+            if (r.kind == RunKind::Text && r.format.look == piece.pair) f = r.format;
+        p.runs.push_back(mdfconv::Run{f, piece.text});
+        if (piece.pair == 2)
+            for (const mdfconv::Run& r : original)
+                if (r.kind != RunKind::Text || r.format.item != 0) p.runs.push_back(r);
+    }
+    std::string out;
+    mdfconv::WriteBackReport report;
+    ASSERT_EQ(mdfconv::WriteDocxIntoPackage(doc, out, report), MDF_OK);
+    const std::string document = Part(out, "word/document.xml");
+    EXPECT_NE(document.find("<w:hyperlink r:id=\"rIdLink\"><w:r><w:t xml:space=\"preserve\">el coche </w:t></w:r>" +
+                            ins + "<w:r><w:t>rojo</w:t></w:r></w:ins></w:hyperlink><w:del w:id=\"3\" w:author=\"A\">"
+                                  "<w:r><w:delText> today</w:delText></w:r></w:del><w:r><w:t>.</w:t></w:r></w:p>"),
+              std::string::npos)
+        << document;
+    EXPECT_EQ(Count(document, "<w:ins "), 1u) << document;
+    EXPECT_EQ(report.unplaced, 0);
+    EXPECT_EQ(report.emptied, 0);
+}
+
 // The entries of a table of contents show the headings as they were when
 // the field last ran: each entry's text between its tabs that is a
 // heading's (a number before it or not) shows the heading's translation;
