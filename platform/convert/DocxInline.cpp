@@ -45,7 +45,13 @@ bool IsTransparent(const xmlNode* c) {
 
 class Walk {
 public:
-    Walk(DocxFieldState& fields, DocxInlineVisitor& visitor) : m_fields(fields), m_visitor(visitor) {}
+    // `elements`: how many elements other than deletions the paragraph
+    // holds, which the deletions are numbered after.
+    Walk(DocxFieldState& fields, DocxInlineVisitor& visitor, int elements = 0)
+        : m_fields(fields), m_visitor(visitor), m_elements(elements) {}
+
+    // The number of the last element other than a deletion.
+    int Elements() const { return m_number; }
 
     void Paragraph(const xmlNode* p) {
         Children(p, nullptr, 0);
@@ -79,7 +85,7 @@ private:
                 // Deleted text is no text of the paragraph: the deletion
                 // is kept whole where it stands, showing nothing.
                 m_visitor.Deleted(c);
-                m_visitor.ElementItem(++m_number, {c}, std::string(), std::string(), hyperlink);
+                m_visitor.ElementItem(m_elements + ++m_deletions, {c}, std::string(), std::string(), hyperlink);
             } else if (IsDocxMarker(c) || IsElement(c, kWml, "proofErr")) {
                 m_visitor.Marker(c);
             } else if (IsElement(c, kWml, "fldSimple")) {
@@ -153,14 +159,31 @@ private:
     DocxFieldState& m_fields;
     DocxInlineVisitor& m_visitor;
     int m_number = 0;
+    const int m_elements;
+    int m_deletions = 0;
     std::vector<const xmlNode*> m_nodes;  // of the field being read
     const xmlNode* m_hyperlink = nullptr;
+};
+
+// Sees nothing: a walk that only counts.
+class Blind : public DocxInlineVisitor {
+public:
+    void Text(const xmlNode*, const xmlNode*, const xmlNode*) override {}
+    void RunItem(int, const xmlNode*, const xmlNode*, const xmlNode*) override {}
+    void ElementItem(int, const std::vector<const xmlNode*>&, const std::string&, const std::string&,
+                     const xmlNode*) override {}
 };
 
 }  // namespace
 
 void WalkDocxParagraph(const xmlNode* p, DocxFieldState& fields, DocxInlineVisitor& visitor) {
-    Walk(fields, visitor).Paragraph(p);
+    // Deletions are numbered after the paragraph's other elements, so that
+    // an element keeps the number it had when deletions were not kept.
+    DocxFieldState counted = fields;
+    Blind blind;
+    Walk count(counted, blind);
+    count.Paragraph(p);
+    Walk(fields, visitor, count.Elements()).Paragraph(p);
 }
 
 bool IsDocxMarker(const xmlNode* node) {

@@ -40,7 +40,8 @@ public:
     virtual void Marker(const xmlNode*) {}
     // Tracked deleted text, which is not read: the text is taken with every
     // change accepted. The deletion is then an element kept as it is
-    // (ElementItem), showing nothing.
+    // (ElementItem), showing nothing, numbered after the paragraph's other
+    // elements.
     virtual void Deleted(const xmlNode*) {}
     // Markup nested deeper than the walk follows, kept whole as an element.
     virtual void TooDeep() {}

@@ -354,6 +354,27 @@ TEST(DocxWriteBack, InsertedWordsTakeTheirInsertionWithThem) {
     EXPECT_EQ(report.emptied, 0);
 }
 
+// A deletion is numbered after the paragraph's other kept elements, so that
+// they keep the numbers a project made before deletions were kept gave them.
+TEST(DocxWriteBack, DeletionsAreNumberedAfterTheOtherElements) {
+    Document doc;
+    ASSERT_EQ(mdfconv::ReadDocument(
+                  FileFormat::Docx,
+                  Package(Body("<w:p><w:del w:id=\"1\" w:author=\"A\"><w:r><w:delText>old</w:delText></w:r></w:del>"
+                               "<w:r><w:t xml:space=\"preserve\">Page </w:t></w:r><w:fldSimple w:instr=\" PAGE \"><w:r>"
+                               "<w:t>1</w:t></w:r></w:fldSimple><w:del w:id=\"2\" w:author=\"A\"><w:r><w:delText>x"
+                               "</w:delText></w:r></w:del><w:r><w:br w:type=\"page\"/></w:r></w:p>")),
+                  doc),
+              MDF_OK);
+    ASSERT_EQ(doc.paragraphs.size(), 1u);
+    std::vector<int> items;  // in the order of the runs
+    for (const mdfconv::Run& r : doc.paragraphs[0].runs) {
+        const int item = r.kind == RunKind::Text ? r.format.item : r.item;
+        if (item > 0) items.push_back(item);
+    }
+    EXPECT_EQ(items, (std::vector<int>{3, 1, 4, 2}));
+}
+
 // The entries of a table of contents show the headings as they were when
 // the field last ran: each entry's text between its tabs that is a
 // heading's (a number before it or not) shows the heading's translation;
