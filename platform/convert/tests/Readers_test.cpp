@@ -421,9 +421,9 @@ TEST(DocxReader, StylesRunsAndTables) {
     const char* expected =
         "P:[b Calibri 32]Head[ Calibri 32] not bold\n"
         // Deleted words and a field's instruction outside any field are
-        // kept where they stand.
-        "P:[iu Arial 22]em\\tx\\ny[ Calibri 22 ->#a]link[ Calibri 22]{kept 1}[ Calibri 22]new[ Calibri 22]"
-        "{kept 2}[ Calibri 22]\x93\xE9\x94\n"
+        // kept where they stand, the deletion numbered after the others.
+        "P:[iu Arial 22]em\\tx\\ny[ Calibri 22 ->#a]link[ Calibri 22]{kept 2}[ Calibri 22]new[ Calibri 22]"
+        "{kept 1}[ Calibri 22]\x93\xE9\x94\n"
         "P<t1.1.1>:[ Calibri 22]cell\n"
         "P:[ Calibri 22]control\n"
         // Read with the tracked changes accepted, and said so: the deletion
