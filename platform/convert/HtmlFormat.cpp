@@ -382,7 +382,7 @@ private:
         if (codeBlock) m_code = ++m_doc.codeBlocks;
         const bool inlineElement = !block && !codeBlock && EnterInline(e, tagBegin, tagEnd);
         Walk(e->children, format, pre, depth + 1);
-        if (inlineElement) LeaveInline();
+        if (inlineElement) LeaveInline(EndTagOf(e));
         if (codeBlock) Close();
         else if (block) Break();
         if (codeBlock) m_code = 0;
@@ -834,6 +834,9 @@ private:
         PairKind kind = PairKind::Look;
         int closed = 0;  // the paragraphs closed when it began (m_closed)
         int pair = 0;    // its pair in the paragraph being filled; 0: none yet
+        // The runs the paragraph held when it began after some of its words;
+        // kNoPlace when it began before them.
+        std::size_t run = kNoPlace;
     };
 
     static PairKind PairKindOf(std::string_view name, const std::function<std::string(const char*)>& attribute) {
@@ -857,6 +860,7 @@ private:
         element.tagBegin = tagBegin;
         element.kind = PairKindOf(name, attribute);
         element.closed = m_closed;
+        if (m_open && !m_doc.paragraphs.back().runs.empty()) element.run = m_doc.paragraphs.back().runs.size();
         m_inline.push_back(element);
         // A tag closed by its own "/>" holds nothing.
         const std::string_view page = m_places->page;
@@ -867,10 +871,34 @@ private:
         return true;
     }
 
-    void LeaveInline() {
+    // Where the end tag that closed an element begins; kNoPlace when the
+    // page closed it otherwise (or has no place for it).
+    std::size_t EndTagOf(const xmlNode* e) const {
+        const PageNodePlace* place = m_places ? PageTree::PlaceOf(e) : nullptr;
+        if (!place || place->end < 4 || place->end > m_places->page.size()) return kNoPlace;
+        const std::string_view page = m_places->page;
+        const std::size_t at = page.rfind("</", place->end - 1);
+        if (at == std::string_view::npos || page[place->end - 1] != '>') return kNoPlace;
+        const std::string name = Lower(reinterpret_cast<const char*>(e->name));
+        const std::string tag = Lower(page.substr(at + 2, name.size()));
+        const std::size_t after = at + 2 + name.size();
+        if (tag != name || after >= place->end || std::string_view(" \t\r\n\f/>").find(page[after]) == std::string_view::npos)
+            return kNoPlace;
+        return at;
+    }
+
+    // `endTag`: where the end tag that closed the element left begins.
+    void LeaveInline(std::size_t endTag = kNoPlace) {
         const InlineElement e = m_inline.back();
         m_inline.pop_back();
-        if (e.closed != m_closed || e.pair != 0) return;
+        // An element begun before the open paragraph whose end tag follows
+        // some of its words: the end tag is kept among them, where it stands,
+        // so that the words after it stay outside the element.
+        if (e.closed != m_closed) {
+            if (endTag != kNoPlace && m_open && !m_doc.paragraphs.back().runs.empty()) KeepEmpty(endTag);
+            return;
+        }
+        if (e.pair != 0) return;
         KeepEmpty(e.tagBegin);
     }
 
@@ -916,6 +944,20 @@ private:
     // are numbered after its other kept elements; the page's layout gets
     // where each pair, each empty element and each line break is.
     void FinishPairs(Paragraph& p) {
+        // An element begun after some of the paragraph's words that it ends
+        // inside: its start tag is kept among the words, where it stands, so
+        // that the words before it stay outside it and those after it inside.
+        for (std::size_t k = m_inline.size(); k-- > 0 && !p.anchor.empty();) {
+            const InlineElement& e = m_inline[k];
+            if (e.closed != m_closed || e.pair == 0 || e.run >= p.runs.size()) continue;
+            Format format;
+            format.look = p.pairs[static_cast<std::size_t>(e.pair - 1)].parent;
+            Run start{format, {}};
+            start.kind = RunKind::Kept;
+            start.item = start.object = kEmptyElement + static_cast<int>(m_emptyStarts.size());
+            m_emptyStarts.push_back(e.tagBegin);
+            p.runs.insert(p.runs.begin() + static_cast<std::ptrdiff_t>(e.run), std::move(start));
+        }
         std::vector<bool> leaves(p.pairs.size() + 1, p.anchor.empty());
         for (InlineElement& e : m_inline) {
             if (e.closed == m_closed && e.pair != 0) leaves[static_cast<std::size_t>(e.pair)] = true;

@@ -454,7 +454,8 @@ public:
         // The elements the place ends in that began before it, and those it
         // begins that end after it.
         for (std::size_t k = m_start.size(); k-- > 0;) m_out += m_opens[static_cast<std::size_t>(m_start[k])].end;
-        for (int o : m_finish) m_out += m_opens[static_cast<std::size_t>(o)].start;
+        for (int o : m_finish)
+            if (!m_openWritten[static_cast<std::size_t>(o)]) m_out += m_opens[static_cast<std::size_t>(o)].start;
         if (!suffixed) m_out += m_suffix;
         return m_out;
     }
@@ -586,6 +587,14 @@ private:
             }
             for (const Span& tag : m_closedTags) {
                 if (tag.begin == at) span = tag;
+            }
+            // The start tag of an element the place ends inside, after some
+            // of its words: kept where the translation puts it.
+            for (int f : m_finish) {
+                Open& open = m_opens[static_cast<std::size_t>(f)];
+                if (open.startBegin != at) continue;
+                m_openWritten[static_cast<std::size_t>(f)] = true;
+                span = Span{open.startBegin, open.startEnd};
             }
             m_empties.push_back(span);
         }
@@ -820,6 +829,12 @@ private:
                     const bool kept = std::find(m_marks.empties.begin(), m_marks.empties.end(), t.begin) !=
                                       m_marks.empties.end();
                     parts.push_back({kept ? 'e' : 's', t.begin, t.end});
+                    return;
+                }
+                // The end tag of an element opened before the place that
+                // the reader kept among the words it follows.
+                if (std::find(m_marks.empties.begin(), m_marks.empties.end(), t.begin) != m_marks.empties.end()) {
+                    parts.push_back({'e', t.begin, t.end});
                     return;
                 }
                 for (std::size_t k = stack.size(); k-- > 0;) {

@@ -433,6 +433,12 @@ TEST(HtmlWriteBack, ALetterCaseChangeKeepsTheMarkupByteForByte) {
         "<p>Tea <b>for</b> two<span class=\"x\">\r</p><p>More tea<l>\n",
         "<p>Tea <b>for two</p><p>A <i>cup <b>of tea </p>",
         "<p>Tea <b>for</dy> two</p> <!-- c --> </body>",
+        // An element begun after some words that a form field inside it
+        // ends the paragraph in: its start tag stays between the words it
+        // stood between, and in the paragraph after the field its end tag.
+        "<p>Tea <b>for <input value=x> two</b></p>",
+        "<p>Tea <b>for <select><option>x</select> two</b></p>",
+        "<p>Tea <i>for <b>two <input value=x> and</b> tea</i></p>",
     };
     for (const char* paragraph : paragraphs) {
         SCOPED_TRACE(paragraph);

@@ -43,12 +43,6 @@ inline constexpr KnownFailure kKnownFailures[] = {
     {"platform/convert/fuzz/inputs/Html/utf-16-without-byte-order-mark.html", kTranslated,
      "the library reads a page of ASCII markup every other byte NUL as UTF-16 without a byte-order mark; the "
      "tests' reading does not"},
-    {"platform/convert/fuzz/inputs/Html/element-open-before-comment.html", kTranslated,
-     "an element the page's end closes, opened before a comment and the words it holds, is written after "
-     "its words"},
-    {"platform/convert/fuzz/inputs/Html/element-open-before-stray-end-tag.html", kTranslated,
-     "an element opened before an end tag that closes nothing, its words after that end tag, is written after "
-     "its words"},
     // RTF files fuzzing found.
     {"platform/convert/fuzz/inputs/Rtf/write-back-0dad2bd5b7b8.rtf", kTranslated,
      "a byte the text's code page (1251) has no character for (\\x98) is read as \"?\", which the import "
