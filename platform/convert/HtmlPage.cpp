@@ -797,6 +797,13 @@ private:
                 const PageElement kind =
                     t.name == "html" ? PageElement::Block : KindOfPageElement(t.name, attribute, m_language);
                 const bool closed = t.end >= 2 && m_page[t.end - 2] == '/';
+                // A start tag that made no element (a second body or head),
+                // kept by the reader among the words.
+                if (kind != PageElement::Inline && std::find(m_marks.empties.begin(), m_marks.empties.end(),
+                                                             t.begin) != m_marks.empties.end()) {
+                    parts.push_back({'e', t.begin, t.end});
+                    return;
+                }
                 if (t.name == "br") {
                     parts.push_back({'b', t.begin, t.end});
                 } else if (kind == PageElement::Kept) {

@@ -247,6 +247,14 @@ private:
         Append(node);
     }
 
+    // A start tag that makes no element (a second html, head or body) is
+    // markup the author wrote where it stands, as an end tag that closes
+    // nothing is: a comment node of the tree holds its place.
+    bool Ignored(const HtmlToken& t) {
+        if (!t.unclosed) Comment(t, kStrayEndComment);
+        return true;
+    }
+
     void Comment(const HtmlToken& t, const char* content = "") {
         xmlNode* node = xmlNewDocComment(m_doc, X(content));
         Place(node, t.begin, t.end).unclosed = t.unclosed;
@@ -298,13 +306,15 @@ private:
                 place->tagEnd = t.tagEnd;
                 m_ends.emplace_back(t.begin, m_page.size());
                 Attributes(root, t);
+            } else {
+                Ignored(t);
             }
             return true;
         }
         m_seenContent = true;
         std::size_t end = kNone;
         if (name == "head") {
-            if (m_headSeen || m_bodySeen) return true;
+            if (m_headSeen || m_bodySeen) return Ignored(t);
             m_headSeen = true;
             PopTo(1, t.begin);
             xmlNode* node = NewElement(t, end);
@@ -313,7 +323,7 @@ private:
         }
         if (!BelongsInHead(name)) LeaveHead(t.begin);
         if (name == "body") {
-            if (m_bodySeen) return true;
+            if (m_bodySeen) return Ignored(t);
             m_bodySeen = m_headSeen = true;
             PopTo(1, t.begin);
             xmlNode* node = NewElement(t, end);

@@ -30,7 +30,8 @@ struct PageNodePlace {
 };
 
 // The content of the comment node that stands for an end tag that closed
-// nothing.
+// nothing, or a start tag that made no element (a second html, head or
+// body).
 inline constexpr const char* kStrayEndComment = "end";
 
 class PageTree {

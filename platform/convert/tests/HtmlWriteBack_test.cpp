@@ -439,6 +439,10 @@ TEST(HtmlWriteBack, ALetterCaseChangeKeepsTheMarkupByteForByte) {
         "<p>Tea <b>for <input value=x> two</b></p>",
         "<p>Tea <b>for <select><option>x</select> two</b></p>",
         "<p>Tea <i>for <b>two <input value=x> and</b> tea</i></p>",
+        // Start tags that make no element among the words: kept where they
+        // stand.
+        "<p>Tea for<body class=x> two</p>",
+        "<p>Tea <html>for <head>two</p>",
     };
     for (const char* paragraph : paragraphs) {
         SCOPED_TRACE(paragraph);
