@@ -241,6 +241,9 @@ private:
         const std::string_view bytes = m_page.substr(begin, t.end - begin);
         const bool blank = bytes.find_first_not_of(" \t\r\n\f") == std::string_view::npos;
         if (!blank && CurrentName() == "head") LeaveHead(t.begin);
+        // Words before the html tag begin the page's html element without
+        // it: the tag after them makes no element.
+        if (!blank) m_seenContent = true;
         const std::string text = WithoutControls(DecodedPageText(bytes, m_charset, false, &m_unreadable));
         xmlNode* node = xmlNewDocTextLen(m_doc, X(text.c_str()), static_cast<int>(text.size()));
         Place(node, begin, t.end);

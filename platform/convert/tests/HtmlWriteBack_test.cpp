@@ -467,4 +467,22 @@ TEST(HtmlWriteBack, ALetterCaseChangeKeepsTheMarkupByteForByte) {
     }
 }
 
+// Words before the page's html tag begin its html element without it, as
+// browsers read it: the tag after them is no start of the page but markup
+// among the words, which a letter case change leaves where it stands.
+TEST(HtmlWriteBack, AnHtmlTagAfterTheFirstWordsStaysAmongThem) {
+    const struct {
+        const char* page;
+        const char* written;
+    } cases[] = {
+        {"Tea for<html> two", "TEA FOR<html> TWO"},
+        {"Tea <html lang=\"en\"><p>for two</p></html>", "TEA <html lang=\"en\"><p>FOR TWO</p></html>"},
+        {"  <!-- c --> <html><p>Tea for two", "  <!-- c --> <html><p>TEA FOR TWO"},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.page);
+        EXPECT_EQ(RoundTrip(c.page, convtest::Capitalise, ""), c.written);
+    }
+}
+
 }  // namespace
