@@ -424,7 +424,7 @@ public:
                 // An element the page closes only by ending the place gets
                 // an end tag where the translation puts words after it.
                 const bool wordsAfter =
-                    o.end.empty() && std::any_of(events.begin() + static_cast<std::ptrdiff_t>(i) + 1, events.end(),
+                    o.end.empty() && !o.implied && std::any_of(events.begin() + static_cast<std::ptrdiff_t>(i) + 1, events.end(),
                                                  [](const MergeEvent& later) { return later.step != MergeStep::Close; });
                 Markup(o.endBegin, o.endEnd, wordsAfter ? "</" + o.name + ">" : o.end);
                 break;
@@ -510,6 +510,7 @@ private:
         std::size_t startBegin = kNone, startEnd = kNone;
         std::size_t endBegin = kNone, endEnd = kNone;
         char widened = 0;  // 's', 'e': the place took in its start or end tag
+        bool implied = false;  // closed inside the place by other markup, without an end tag
     };
     struct Span {
         std::size_t begin = 0;
@@ -1017,6 +1018,18 @@ private:
             m_end = gt + 1;
             m_finish.pop_back();
         }
+        // A pair opened in the place that other markup of the place closes
+        // (a link a second link's start tag closes) ends there: its end is
+        // no bytes, and words after it stand outside it.
+        std::erase_if(m_finish, [&](int f) {
+            Open& o = m_opens[static_cast<std::size_t>(f)];
+            const std::size_t end = ElementEndIn(m_ends, o.startBegin, kNone);
+            if (!isPair(o.startBegin) || end == kNone || end <= o.startEnd || end >= m_end) return false;
+            o.end.clear();
+            o.endBegin = o.endEnd = end;
+            o.implied = true;
+            return true;
+        });
         // A pair opened in the place that the page closes without an end
         // tag after the place's text (a <b> left open before </p>, or to
         // the page's end) closes where the place ends: its end is no bytes

@@ -314,10 +314,13 @@ private:
             }
             return true;
         }
+        const bool seen = m_seenContent;
         m_seenContent = true;
         std::size_t end = kNone;
+        // A head tag after anything of the page makes no element: browsers
+        // began the head (and the body) without it.
         if (name == "head") {
-            if (m_headSeen || m_bodySeen) return Ignored(t);
+            if (m_headSeen || m_bodySeen || seen) return Ignored(t);
             m_headSeen = true;
             PopTo(1, t.begin);
             xmlNode* node = NewElement(t, end);

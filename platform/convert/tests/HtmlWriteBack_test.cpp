@@ -443,6 +443,10 @@ TEST(HtmlWriteBack, ALetterCaseChangeKeepsTheMarkupByteForByte) {
         // stand.
         "<p>Tea for<body class=x> two</p>",
         "<p>Tea <html>for <head>two</p>",
+        // An element that a second of its kind closes, without an end tag
+        // of its own, ends where that one begins.
+        "<p>Tea <a href=\"x\">for <a href=\"y\">two</a> cups</p>",
+        "<p>Tea <nobr>for <nobr>two</nobr> cups</p>",
     };
     for (const char* paragraph : paragraphs) {
         SCOPED_TRACE(paragraph);
@@ -467,10 +471,11 @@ TEST(HtmlWriteBack, ALetterCaseChangeKeepsTheMarkupByteForByte) {
     }
 }
 
-// Words before the page's html tag begin its html element without it, as
-// browsers read it: the tag after them is no start of the page but markup
-// among the words, which a letter case change leaves where it stands.
-TEST(HtmlWriteBack, AnHtmlTagAfterTheFirstWordsStaysAmongThem) {
+// Words before the page's html tag begin its html element without it, and
+// anything before a head tag its head, as browsers read them: the tag after
+// them is no start of the page but markup among the words, which a letter
+// case change leaves where it stands.
+TEST(HtmlWriteBack, AnHtmlOrHeadTagAfterTheFirstWordsStaysAmongThem) {
     const struct {
         const char* page;
         const char* written;
@@ -478,6 +483,8 @@ TEST(HtmlWriteBack, AnHtmlTagAfterTheFirstWordsStaysAmongThem) {
         {"Tea for<html> two", "TEA FOR<html> TWO"},
         {"Tea <html lang=\"en\"><p>for two</p></html>", "TEA <html lang=\"en\"><p>FOR TWO</p></html>"},
         {"  <!-- c --> <html><p>Tea for two", "  <!-- c --> <html><p>TEA FOR TWO"},
+        {"Tea <head>for two", "TEA <head>FOR TWO"},
+        {"<meta charset=utf-8><head><p>Tea for two", "<meta charset=utf-8><head><p>TEA FOR TWO"},
     };
     for (const auto& c : cases) {
         SCOPED_TRACE(c.page);
