@@ -907,8 +907,21 @@ private:
             m_suffixBegin = e;
             parts[last - 1].end = e;
         }
-        for (std::size_t k = last; k < parts.size(); ++k)
-            m_suffix.append(Bytes(parts[k].begin, parts[k].end));
+        // The start tags of elements the place ends in that begin among the
+        // markup after its last text (holding none of it) stay there.
+        std::vector<std::pair<std::size_t, std::size_t>> after;
+        for (std::size_t k = last; k < parts.size(); ++k) after.emplace_back(parts[k].begin, parts[k].end);
+        for (auto f = m_finish.begin(); f != m_finish.end();) {
+            const Open& o = m_opens[static_cast<std::size_t>(*f)];
+            if (last < parts.size() && o.startBegin >= m_suffixBegin) {
+                after.emplace_back(o.startBegin, o.startEnd);
+                f = m_finish.erase(f);
+            } else {
+                ++f;
+            }
+        }
+        std::sort(after.begin(), after.end());
+        for (const auto& [begin, end] : after) m_suffix.append(Bytes(begin, end));
         // Separators: markup and line breaks between the lines, with the
         // blanks around them.
         bool inSeparator = false;

@@ -447,6 +447,10 @@ TEST(HtmlWriteBack, ALetterCaseChangeKeepsTheMarkupByteForByte) {
         // of its own, ends where that one begins.
         "<p>Tea <a href=\"x\">for <a href=\"y\">two</a> cups</p>",
         "<p>Tea <nobr>for <nobr>two</nobr> cups</p>",
+        // An element begun after the last words, holding only blanks to the
+        // paragraph's end, after other markup: its start tag stays after it.
+        "<p>Tea for two<i/><b>\n</p>",
+        "<p>Tea for two<span> </span>\n<em>\n</p>",
     };
     for (const char* paragraph : paragraphs) {
         SCOPED_TRACE(paragraph);
