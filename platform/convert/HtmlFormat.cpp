@@ -260,6 +260,13 @@ private:
     void TextNode(const xmlNode* c, const Format& format, bool pre) {
         if (!c->content) return;
         const PageNodePlace* place = m_places ? PageTree::PlaceOf(c) : nullptr;
+        // Bytes of the page that show nothing (control characters alone)
+        // between words: kept where they stand, as markup that holds no
+        // words is.
+        if (place && !*c->content && place->tagEnd > place->begin && place->begin != kNoPlace) {
+            if (m_open && !m_doc.paragraphs.back().runs.empty()) KeepEmpty(place->begin);
+            return;
+        }
         m_textBegin = place ? place->begin : kNoPlace;
         m_textEnd = place ? place->tagEnd : 0;
         Text(reinterpret_cast<const char*>(c->content), format, pre);

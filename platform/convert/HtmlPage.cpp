@@ -788,6 +788,11 @@ private:
             if (t.begin < skipTo) return;
             switch (t.kind) {
             case HtmlTokenKind::Text:
+                // Bytes that show nothing, kept by the reader among the words.
+                if (std::find(m_marks.empties.begin(), m_marks.empties.end(), t.begin) != m_marks.empties.end()) {
+                    parts.push_back({'e', t.begin, t.end});
+                    return;
+                }
                 if (m_sampled.count(t.begin)) m_read.push_back(Span{t.begin, t.end});
                 parts.push_back({ReadText(m_page, t, m_samples) ? 't' : 's', t.begin, t.end});
                 return;

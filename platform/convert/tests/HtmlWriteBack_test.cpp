@@ -451,6 +451,10 @@ TEST(HtmlWriteBack, ALetterCaseChangeKeepsTheMarkupByteForByte) {
         // paragraph's end, after other markup: its start tag stays after it.
         "<p>Tea for two<i/><b>\n</p>",
         "<p>Tea for two<span> </span>\n<em>\n</p>",
+        // Control characters alone between markup show nothing: they stay
+        // where they stand, once.
+        "<p>Tea <b>\x01</b> for two</p>",
+        "<p>Tea <i>for</i>\x01<b>two</b> cups</p>",
     };
     for (const char* paragraph : paragraphs) {
         SCOPED_TRACE(paragraph);
