@@ -857,6 +857,14 @@ private:
                     o.end.assign(Bytes(t.begin, t.end));
                     o.endBegin = t.begin;
                     o.endEnd = t.end;
+                    // The elements opened inside it that are still open end
+                    // with it, without end tags of their own.
+                    for (std::size_t j = k + 1; j < stack.size(); ++j) {
+                        Open& inner = m_opens[static_cast<std::size_t>(stack[j])];
+                        inner.end.clear();
+                        inner.endBegin = inner.endEnd = t.begin;
+                        inner.implied = true;
+                    }
                     stack.resize(k);
                     return;
                 }

@@ -455,6 +455,10 @@ TEST(HtmlWriteBack, ALetterCaseChangeKeepsTheMarkupByteForByte) {
         // where they stand, once.
         "<p>Tea <b>\x01</b> for two</p>",
         "<p>Tea <i>for</i>\x01<b>two</b> cups</p>",
+        // An element left open inside another ends with that one's end tag:
+        // its start tag stays, where it stood.
+        "<p>Tea <span>for <b>two</span> cups</p>",
+        "<p>Tea <span>for <i>two <b>cups</span> of</p>",
     };
     for (const char* paragraph : paragraphs) {
         SCOPED_TRACE(paragraph);
