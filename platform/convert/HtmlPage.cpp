@@ -26,15 +26,6 @@ bool ShowsNothing(char c) {
     return u < 0x20 || c == ' ';
 }
 
-// A tag's name from `at` (its first letter), in small letters.
-std::string NameAt(std::string_view bytes, std::size_t at, std::size_t to) {
-    std::size_t e = at;
-    while (e < to && !IsBlank(bytes[e]) && bytes[e] != '>' && bytes[e] != '/') ++e;
-    std::string name(bytes.substr(at, e - at));
-    for (char& c : name) c = static_cast<char>(std::tolower(static_cast<unsigned char>(c)));
-    return name;
-}
-
 bool NameIn(std::string_view name, std::initializer_list<const char*> names) {
     return std::any_of(names.begin(), names.end(), [&](const char* n) { return name == n; });
 }
@@ -1032,7 +1023,7 @@ private:
             Open& o = m_opens[static_cast<std::size_t>(m_finish.back())];
             if (at + 2 >= m_page.size() || m_page[at] != '<' || m_page[at + 1] != '/' || !isPair(o.startBegin)) break;
             const std::size_t gt = m_page.find('>', at);
-            if (gt == std::string_view::npos || NameAt(m_page, at + 2, gt) != o.name) break;
+            if (gt == std::string_view::npos || TagNameAt(m_page, at + 2, gt) != o.name) break;
             if (m_suffixEnd == m_end) {
                 m_suffix.append(Bytes(m_end, at));
                 m_suffixEnd = at;

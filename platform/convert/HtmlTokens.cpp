@@ -30,12 +30,6 @@ bool NameIn(std::string_view name, std::initializer_list<const char*> names) {
     return std::any_of(names.begin(), names.end(), [&](const char* n) { return name == n; });
 }
 
-// A tag's name from `at` (its first letter): up to a blank, "/" or ">".
-std::string NameAt(std::string_view bytes, std::size_t at, std::size_t to) {
-    std::size_t e = at;
-    while (e < to && !IsBlank(bytes[e]) && bytes[e] != '>' && bytes[e] != '/') ++e;
-    return LowerAscii(bytes.substr(at, e - at));
-}
 
 // Past the ">" of a tag from `at`, a quoted value's ">" not counting; `to`
 // when the tag runs to the end. A quote opens a value only right after
@@ -164,6 +158,16 @@ std::size_t CommentEnd(std::string_view bytes, std::size_t at, std::size_t to, b
 
 }  // namespace
 
+std::string TagNameAt(std::string_view bytes, std::size_t at, std::size_t to) {
+    std::size_t e = at;
+    while (e < to && !IsBlank(bytes[e]) && bytes[e] != '>' && bytes[e] != '/') ++e;
+    std::string name = LowerAscii(bytes.substr(at, e - at));
+    // Browsers read a NUL of a name as U+FFFD.
+    for (std::size_t nul = name.find('\0'); nul != std::string::npos; nul = name.find('\0', nul + 3))
+        name.replace(nul, 1, "\xEF\xBF\xBD");
+    return name;
+}
+
 bool LeavesForeignContent(std::string_view name) {
     return NameIn(name, {"b",  "big", "blockquote", "body", "br",     "center", "code",   "dd",   "div",
                          "dl", "dt",  "em",         "embed", "h1",    "h2",     "h3",     "h4",   "h5",
@@ -247,7 +251,7 @@ void TokenizeHtml(std::string_view bytes, std::size_t from, std::size_t to,
             }
             if (IsAsciiLetter(bytes[i + 2])) {
                 t.kind = HtmlTokenKind::EndTag;
-                t.name = NameAt(bytes, i + 2, to);
+                t.name = TagNameAt(bytes, i + 2, to);
                 t.end = TagEnd(bytes, i + 2, to, &t.unclosed);
                 if (foreign > 0 && (t.name == "svg" || t.name == "math")) --foreign;
             } else if (bytes[i + 2] == '>') {
@@ -261,7 +265,7 @@ void TokenizeHtml(std::string_view bytes, std::size_t from, std::size_t to,
             }
         } else if (IsAsciiLetter(next)) {
             t.kind = HtmlTokenKind::StartTag;
-            t.name = NameAt(bytes, i + 1, to);
+            t.name = TagNameAt(bytes, i + 1, to);
             t.end = t.tagEnd = TagEnd(bytes, i + 1, to, &t.unclosed);
             if (foreign > 0 && LeavesForeignContent(t.name)) foreign = 0;
             if (foreign > 0) {
@@ -342,7 +346,7 @@ bool StartTagAt(std::string_view bytes, std::size_t at, HtmlToken& tag) {
     tag = HtmlToken{};
     tag.kind = HtmlTokenKind::StartTag;
     tag.begin = at;
-    tag.name = NameAt(bytes, at + 1, bytes.size());
+    tag.name = TagNameAt(bytes, at + 1, bytes.size());
     tag.end = tag.tagEnd = TagEnd(bytes, at + 1, bytes.size());
     return true;
 }

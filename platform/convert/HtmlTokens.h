@@ -50,6 +50,9 @@ bool IsRawTextElement(std::string_view name);
 bool IsEscapableTextElement(std::string_view name);
 // Elements that have no content and no end tag (br, img, input, meta...).
 bool IsVoidElement(std::string_view name);
+// A tag's name from `at` (its first letter) up to a blank, "/" or ">", in
+// small letters, a NUL read as U+FFFD (UTF-8), as browsers read it.
+std::string TagNameAt(std::string_view bytes, std::size_t at, std::size_t to);
 // Start tags that end an SVG picture or a formula written into the page
 // without closing it: browsers take them for the page's own elements again.
 bool LeavesForeignContent(std::string_view name);

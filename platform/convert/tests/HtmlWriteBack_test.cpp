@@ -483,6 +483,23 @@ TEST(HtmlWriteBack, ALetterCaseChangeKeepsTheMarkupByteForByte) {
     }
 }
 
+// A NUL in a tag's name is U+FFFD to browsers: the name is none they know
+// ("link\xEF\xBF\xBD" is no link, "br\xEF\xBF\xBD" no line break), so the
+// tag stands among the words and the words after it are read and written.
+TEST(HtmlWriteBack, ANulInATagsNameMakesANameOfItsOwn) {
+    const struct {
+        std::string page;
+        std::string written;
+    } cases[] = {
+        {std::string("<p>Tea <link\0>for two</p>", 25), std::string("<p>TEA <link\0>FOR TWO</p>", 25)},
+        {std::string("<p>Tea <br\0>for two</p>", 23), std::string("<p>TEA <br\0>FOR TWO</p>", 23)},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.page);
+        EXPECT_EQ(RoundTrip(c.page, convtest::Capitalise, ""), c.written);
+    }
+}
+
 // Words before the page's html tag begin its html element without it, and
 // anything before a head tag its head, as browsers read them: the tag after
 // them is no start of the page but markup among the words, which a letter

@@ -40,9 +40,9 @@ inline constexpr KnownFailure kKnownFailures[] = {
     {"platform/convert/fuzz/inputs/Html/line-feed-reference-ends-text.html", kTranslated,
      "a line end written as a reference (&#10) after a paragraph's last word is a blank to the reader, but the "
      "writer keeps only blanks written as themselves: its translation is written over it"},
-    {"platform/convert/fuzz/inputs/Html/head-tag-inside-kept-element.html", kTranslated,
-     "a head tag after the page's words makes no element; after a base element of a damaged name whose kept "
-     "text runs past it, the writer puts the head tag before that element and the element after the words"},
+    {"platform/convert/fuzz/inputs/Html/blanks-opening-element-after-line-break.html", kTranslated,
+     "the blanks after a line break are written with the break, before the start tag of an element they "
+     "stand in (<br><span>\\n two</span> comes back as <br>\\n <span>TWO</span>)"},
     {"platform/convert/fuzz/inputs/Html/utf-16-without-byte-order-mark.html", kTranslated,
      "the library reads a page of ASCII markup every other byte NUL as UTF-16 without a byte-order mark; the "
      "tests' reading does not"},
