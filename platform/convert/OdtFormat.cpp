@@ -11,6 +11,7 @@
 #include <cmath>
 #include <cstdlib>
 #include <cstring>
+#include <deque>
 #include <functional>
 #include <tuple>
 #include <map>
@@ -928,7 +929,11 @@ private:
 
     void NoteMark(const xmlNode* note, const Format& format, int piece) {
         const xmlNode* body = Child(note, kText, "note-body");
-        if (!body) return;
+        // A note without a body shows nothing: kept where it stands.
+        if (!body) {
+            Kept(format, piece, std::string());
+            return;
+        }
         m_notes.push_back(body);
         Format f = format;
         f.link.clear();
@@ -1477,7 +1482,8 @@ public:
     OdtPackageWriter() = default;
 
     ~OdtPackageWriter() {
-        for (xmlNode* n : m_trash) xmlFreeNode(n);
+        for (xmlNode* n : m_trash)
+            if (!m_reused.count(n)) xmlFreeNode(n);
     }
     OdtPackageWriter(const OdtPackageWriter&) = delete;
     OdtPackageWriter& operator=(const OdtPackageWriter&) = delete;
@@ -1639,6 +1645,141 @@ private:
         return changed;
     }
 
+    // The blanks between the words of an original paragraph as the author
+    // wrote them (spaces, tabs, line ends of the XML, text:s and text:tab
+    // side by side), each under the words around it and what the reader
+    // made of it. Where the translation keeps the same words (letter case
+    // aside) around the same blank, it is written as the author wrote it,
+    // not made again from the text. A blank at the paragraph's start that
+    // the reader dropped comes back before the same first word.
+    struct KeptBlanks {
+        // An element of the original (text:s, text:tab) or, without one,
+        // blanks of a text.
+        struct Piece {
+            xmlNode* element = nullptr;
+            std::string text;
+        };
+        // Before, after (small letters, UTF-8; before empty: the paragraph's
+        // start), what the reader made of it (UTF-8).
+        using Key = std::tuple<std::string, std::string, std::string>;
+        std::map<Key, std::deque<std::vector<Piece>>> found;
+        // What the translation written so far ends in: the paragraph's start,
+        // a word (`word`), or anything else (a blank, a piece, a line break).
+        enum class Last { Start, Word, Other } last = Last::Start;
+        std::string word;
+
+        // The blanks written for `before` and `after` around `shown`, taken
+        // once; null when the original has none there.
+        std::vector<Piece>* Take(std::string_view shown, std::string_view after) {
+            if (last == Last::Other || after.empty()) return nullptr;
+            const auto it = found.find(Key{last == Last::Start ? std::string() : word, std::string(after),
+                                           std::string(shown)});
+            if (it == found.end() || it->second.empty()) return nullptr;
+            taken.push_back(std::move(it->second.front()));
+            it->second.pop_front();
+            return &taken.back();
+        }
+        void Char(uint32_t u) {
+            if (last != Last::Word) word.clear();
+            AppendUtf8(word, u >= 'A' && u <= 'Z' ? u - 'A' + 'a' : u);
+            last = Last::Word;
+        }
+
+    private:
+        std::deque<std::vector<Piece>> taken;
+    };
+
+    // The blanks of paragraphs `nodes` (KeptBlanks), read as the reader
+    // reads them: white space of a text collapses to one space, dropped at
+    // the paragraph's start, and text:s gives its count of spaces.
+    static KeptBlanks BlanksOf(const std::vector<xmlNode*>& nodes) {
+        using Last = KeptBlanks::Last;
+        KeptBlanks blanks;
+        // A blank: its pieces, what the reader makes of it, what came before.
+        struct Reading {
+            std::vector<KeptBlanks::Piece> pieces;
+            std::string shown, before;
+            Last last = Last::Start;
+        };
+        Reading blank;    // the blank being read (no pieces: none)
+        Reading waiting;  // the last blank read, waiting for the word after it
+        std::string word;
+        Last last = Last::Start;
+        bool readerSpace = true;  // the reader drops white space of a text here
+        auto keepWaiting = [&] {
+            if (!waiting.pieces.empty() && waiting.last != Last::Other && last == Last::Word)
+                blanks.found[{waiting.last == Last::Start ? std::string() : waiting.before, word, waiting.shown}]
+                    .push_back(std::move(waiting.pieces));
+            waiting = Reading{};
+        };
+        auto startBlank = [&] {
+            if (!blank.pieces.empty()) return;
+            keepWaiting();
+            blank.last = last;
+            blank.before = word;
+            last = Last::Other;
+        };
+        // Anything but a word or a blank ends both.
+        auto boundary = [&] {
+            keepWaiting();
+            blank = Reading{};
+            last = Last::Other;
+            readerSpace = false;
+        };
+        std::function<void(xmlNode*, int)> walk = [&](xmlNode* node, int depth) {
+            for (xmlNode* c = node; c; c = c->next) {
+                if (c->type == XML_TEXT_NODE || c->type == XML_CDATA_SECTION_NODE) {
+                    const char* text = reinterpret_cast<const char*>(c->content);
+                    for (size_t at = 0; text && text[at]; ++at) {
+                        const char ch = text[at];
+                        if (ch == ' ' || ch == '\t' || ch == '\n' || ch == '\r') {
+                            startBlank();
+                            if (blank.pieces.empty() || blank.pieces.back().element) blank.pieces.emplace_back();
+                            blank.pieces.back().text += ch;
+                            if (!readerSpace) blank.shown += ' ';
+                            readerSpace = true;
+                            continue;
+                        }
+                        // A word begins: the blank before it waits for it.
+                        if (!blank.pieces.empty()) {
+                            waiting = std::move(blank);
+                            blank = Reading{};
+                        }
+                        if (last != Last::Word) word.clear();
+                        word += ch >= 'A' && ch <= 'Z' ? static_cast<char>(ch - 'A' + 'a') : ch;
+                        last = Last::Word;
+                        readerSpace = false;
+                    }
+                    continue;
+                }
+                if (c->type != XML_ELEMENT_NODE) continue;
+                const InlineRole role = RoleOf(c);
+                if (IsElement(c, kText, "s") || IsElement(c, kText, "tab")) {
+                    startBlank();
+                    blank.pieces.push_back({c, {}});
+                    if (IsElement(c, kText, "tab")) {
+                        blank.shown += '\t';
+                    } else {
+                        const long n = std::strtol(Attribute(c, kText, "c").c_str(), nullptr, 10);
+                        blank.shown.append(static_cast<size_t>(n < 1 ? 1 : (n > 1000 ? 1000 : n)), ' ');
+                    }
+                    readerSpace = false;
+                } else if (role == InlineRole::Wrapper && depth < kMaxNesting) {
+                    walk(c->children, depth + 1);
+                } else if (role != InlineRole::Marker && role != InlineRole::Point) {
+                    boundary();
+                }
+            }
+        };
+        for (size_t i = 0; i < nodes.size(); ++i) {
+            if (i > 0) boundary();
+            readerSpace = true;
+            walk(nodes[i]->children, 0);
+        }
+        boundary();
+        return blanks;
+    }
+
     // What an original paragraph held, found again as the reader found it.
     struct Original {
         std::vector<std::pair<xmlNode*, size_t>> pieces;   // element, paragraph it stands in
@@ -1659,6 +1800,7 @@ private:
         // Whether the original writes a run of spaces after a word wholly as
         // one element (its first space not as text).
         bool wholeBlankRuns = false;
+        KeptBlanks blanks;
     };
 
     void Inventory(const Part& part, xmlNode* node, const Format& format, const std::vector<std::string>& chain,
@@ -1761,6 +1903,7 @@ private:
             Inventory(part, nodes[i]->children, f, {}, i, original);
         }
         original.looks = LooksOf(nodes[0]);
+        original.blanks = BlanksOf(nodes);
         // The pairs of the paragraphs, numbered as the reader did: an empty
         // copy of each one's element. Where they are not those the reader
         // found (paragraphs of an anchor made by hand left out), the
@@ -1931,6 +2074,7 @@ private:
                     // does; a comment, a drawing or a point holds no text
                     // here.
                     if (i >= original.pieces.size()) continue;
+                    original.blanks.last = KeptBlanks::Last::Other;
                     if (r.kind != RunKind::Kept) space = false;
                     else if (!r.text.empty()) space = r.text.back() == ' ';
                     space = space || original.spaceAfter[i];
@@ -1957,8 +2101,8 @@ private:
             while (from < text.size()) {
                 size_t end = text.find('\n', from);
                 if (end == std::string::npos) end = text.size();
-                if (end > from) AddText(container(piece.format), std::string_view(text).substr(from, end - from), space,
-                                      original.wholeBlankRuns);
+                if (end > from)
+                    AddText(container(piece.format), std::string_view(text).substr(from, end - from), space, original);
                 if (end == text.size()) break;
                 from = end + 1;
                 if (breaksLeft == 0 && k + 1 < nodes.size()) {
@@ -1967,6 +2111,7 @@ private:
                     finish(k);
                     ++k;
                     space = true;
+                    original.blanks.last = KeptBlanks::Last::Other;
                     breaksLeft = original.lineBreaks[k];
                     startMarkers(k);
                     for (Level& level : open) level.node = nullptr;
@@ -1975,6 +2120,7 @@ private:
                     xmlNode* parent = container(piece.format);
                     xmlNewChild(parent, SearchNs(parent, kText), BAD_CAST "line-break", nullptr);
                     space = false;
+                    original.blanks.last = KeptBlanks::Last::Other;
                 }
             }
         }
@@ -1995,7 +2141,7 @@ private:
     // the paragraph show: those fields in their place, the rest as text.
     // False when it holds no field's text.
     template <class Container>
-    bool PlaceFields(const Run& r, const Original& original, std::vector<bool>& placed, bool& space,
+    bool PlaceFields(const Run& r, Original& original, std::vector<bool>& placed, bool& space,
                      Container& container) {
         std::vector<std::pair<size_t, size_t>> found;  // where in the text, which piece
         for (size_t at = 0; at < r.text.size();) {
@@ -2016,9 +2162,9 @@ private:
         if (found.empty()) return false;
         size_t from = 0;
         for (const auto& [at, which] : found) {
-            if (at > from) AddText(container(r.format), std::string_view(r.text).substr(from, at - from), space,
-                                   original.wholeBlankRuns);
+            if (at > from) AddText(container(r.format), std::string_view(r.text).substr(from, at - from), space, original);
             placed[which] = true;
+            original.blanks.last = KeptBlanks::Last::Other;
             // In the spans of the text around it, as it stood.
             Format plain = r.format;
             plain.code = false;
@@ -2027,7 +2173,7 @@ private:
             from = at + original.shown[which].size();
         }
         if (from < r.text.size())
-            AddText(container(r.format), std::string_view(r.text).substr(from), space, original.wholeBlankRuns);
+            AddText(container(r.format), std::string_view(r.text).substr(from), space, original);
         return true;
     }
 
@@ -2049,12 +2195,15 @@ private:
 
     // Text as the paragraph shows it: a space after a space or at the start
     // of the paragraph, and a tab, are elements; spaces side by side are one
-    // element of their count. With `wholeRuns` (the original wrote them so),
-    // a run of spaces after a word is one element too, its first space in it.
-    // `space`: whether the paragraph so far is empty or ends in a space (or
-    // what a reader takes as one), kept up to date.
-    static void AddText(xmlNode* parent, std::string_view text, bool& space, bool wholeRuns) {
+    // element of their count. With wholeBlankRuns (the original wrote them
+    // so), a run of spaces after a word is one element too, its first space
+    // in it. A blank the original had between the same words is written as
+    // the original wrote it (KeptBlanks). `space`: whether the paragraph so
+    // far is empty or ends in a space (or what a reader takes as one), kept
+    // up to date.
+    void AddText(xmlNode* parent, std::string_view text, bool& space, Original& original) {
         xmlNs* ns = SearchNs(parent, kText);
+        KeptBlanks& blanks = original.blanks;
         std::string utf8;
         auto flush = [&] {
             if (!utf8.empty()) xmlAddChild(parent, xmlNewText(BAD_CAST utf8.c_str()));
@@ -2068,12 +2217,56 @@ private:
             if (spaces > 1) xmlSetNsProp(element, ns, BAD_CAST "c", BAD_CAST std::to_string(spaces).c_str());
             spaces = 0;
         };
+        auto isBlank = [](uint32_t u) { return u == ' ' || u == '\t'; };
+        // The blanks (UTF-8) from `pos` on, or the word; `pos` goes past them.
+        auto stretch = [&](size_t& pos, bool blank) {
+            std::string out;
+            for (size_t next = pos; next < text.size(); pos = next) {
+                const uint32_t u = NextTextChar(text, next);
+                if (isBlank(u) != blank) break;
+                AppendUtf8(out, !blank && u >= 'A' && u <= 'Z' ? u - 'A' + 'a' : u);
+            }
+            return out;
+        };
+        // Writes the original's blank; false when it had none here.
+        auto kept = [&](std::string_view shown, size_t wordAt) {
+            size_t end = wordAt;
+            std::vector<KeptBlanks::Piece>* pieces = blanks.Take(shown, stretch(end, false));
+            if (!pieces) return false;
+            flushSpaces();
+            for (KeptBlanks::Piece& piece : *pieces) {
+                if (!piece.element) {
+                    utf8 += piece.text;
+                    space = true;
+                    continue;
+                }
+                flush();
+                xmlUnlinkNode(piece.element);
+                xmlAddChild(parent, piece.element);
+                m_reused.insert(piece.element);
+                space = !IsElement(piece.element, kText, "tab");
+            }
+            blanks.last = KeptBlanks::Last::Other;
+            return true;
+        };
         for (size_t pos = 0; pos < text.size();) {
-            const uint32_t u = NextTextChar(text, pos);
             size_t next = pos;
-            if (u == ' ' && (space || (wholeRuns && next < text.size() && NextTextChar(text, next) == ' '))) {
+            uint32_t u = NextTextChar(text, next);
+            if (isBlank(u) && blanks.last != KeptBlanks::Last::Other) {
+                size_t end = pos;
+                const std::string shown = stretch(end, true);
+                if (kept(shown, end)) {
+                    pos = end;
+                    continue;
+                }
+            } else if (!isBlank(u) && blanks.last == KeptBlanks::Last::Start) {
+                kept("", pos);  // a blank the reader dropped at the start
+            }
+            pos = next;
+            if (u == ' ' && (space || (original.wholeBlankRuns && next < text.size() && NextTextChar(text, next) == ' '))) {
                 ++spaces;
                 space = true;
+                blanks.last = KeptBlanks::Last::Other;
                 continue;
             }
             flushSpaces();
@@ -2084,6 +2277,8 @@ private:
                 AppendUtf8(utf8, u);
             }
             space = u == ' ';
+            if (isBlank(u)) blanks.last = KeptBlanks::Last::Other;
+            else if (u >= 32) blanks.Char(u);
         }
         flushSpaces();
         flush();
@@ -2213,6 +2408,9 @@ private:
 
     std::map<std::string, Part> m_parts;  // by name: content.xml, styles.xml, a chart's content.xml
     std::vector<xmlNode*> m_trash;
+    // Nodes of the original moved into a paragraph written anew (m_trash
+    // holds some of them as well): the tree frees them.
+    std::set<const xmlNode*> m_reused;
     MergeReport m_merged;  // what the merger changed, over every place written
 };
 

@@ -55,10 +55,6 @@ inline constexpr KnownFailure kKnownFailures[] = {
      "character data standing in a run outside any w:t (which shows nothing) is left out of the run written "
      "anew around the kept element beside it"},
     // OpenDocument files fuzzing found.
-    {"platform/convert/fuzz/inputs/Odt/blanks-inside-text.odt", kTranslated,
-     "blanks a text holds together (two spaces, a tab, line breaks) are written as one space"},
-    {"platform/convert/fuzz/inputs/Odt/space-element-between-words.odt", kTranslated,
-     "a <text:s text:c=\"1\"/> between two words is written as a space of the text"},
     {"platform/convert/fuzz/inputs/Odt/link-address-with-gt.odt", kTranslated,
      "an element inside a paragraph written anew (a link) gets the start tag the tree gives: a \">\" in a "
      "value is written \"&gt;\""},

@@ -542,6 +542,58 @@ TEST(OdtWriteBack, AParagraphWrittenAnewKeepsItsStartTagAsWritten) {
     EXPECT_NE(styles.find(top + "TOP</text:p>"), std::string::npos) << styles;
 }
 
+// A blank the translation keeps between the same words (letter case aside)
+// is written as the author wrote it: a text:s where a plain space would do,
+// blanks of the XML the reader takes as one space, a blank the reader drops
+// at the start; one between other words, or one the translation changed, is
+// made again from the text. A note without a body stays where it stood.
+TEST(OdtWriteBack, BlanksBetweenKeptWordsStayAsWritten) {
+    struct Case {
+        const char* what;
+        std::string paragraph;                     // the body's only paragraph
+        std::function<void(Paragraph&)> translate;
+        std::string expected;
+    };
+    auto replace = [](const char* from, const char* to) {
+        return [from = std::string(from), to = std::string(to)](Paragraph& p) {
+            for (TextRun& r : p.runs)
+                if (const size_t at = r.text.find(from); at != std::string::npos) r.text.replace(at, from.size(), to);
+        };
+    };
+    const Case cases[] = {
+        {"a space element between two words",
+         "<text:p>cell<text:s text:c=\"1\"/>text and<text:s/>more</text:p>", Capitals,
+         "<text:p>CELL<text:s text:c=\"1\"/>TEXT AND<text:s/>MORE</text:p>"},
+        {"spaces, a tab and line ends of the XML the reader takes as one space",
+         "<text:p>1.1  old\tgreen\n gardens</text:p>", Capitals, "<text:p>1.1  OLD\tGREEN\n GARDENS</text:p>"},
+        {"a text space and a space element side by side, and a tab element",
+         "<text:p>a <text:s/>b<text:tab/>c</text:p>", Capitals, "<text:p>A <text:s/>B<text:tab/>C</text:p>"},
+        {"blanks at the start the reader drops", "<text:p>  \n lead word</text:p>", Capitals,
+         "<text:p>  \n LEAD WORD</text:p>"},
+        {"a blank after a word of a span, before one outside it",
+         "<text:p>The <text:span text:style-name=\"T1\">red</text:span><text:s/>car</text:p>", Capitals,
+         "<text:p>THE <text:span text:style-name=\"T1\">RED</text:span><text:s/>CAR</text:p>"},
+        {"other words around the blank: made again",
+         "<text:p>cell<text:s text:c=\"1\"/>text</text:p>", replace("cell text", "celda texto"),
+         "<text:p>celda texto</text:p>"},
+        {"the blank changed between the same words: made again",
+         "<text:p>cell<text:s text:c=\"2\"/>text</text:p>", replace("cell  text", "cell text"),
+         "<text:p>cell text</text:p>"},
+        {"one blank kept once when the words come twice",
+         "<text:p>go<text:s/>on</text:p>", replace("go on", "go on go on"),
+         "<text:p>go<text:s/>on go on</text:p>"},
+        {"a note without a body", "<text:p>Kept text<text:note text:id=\"n1\"></text:note> on time.</text:p>", Capitals,
+         "<text:p>KEPT TEXT<text:note text:id=\"n1\"/> ON TIME.</text:p>"},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.what);
+        Document doc = Read(Package(c.paragraph));
+        ASSERT_EQ(doc.paragraphs.size(), 2u);
+        c.translate(doc.paragraphs[1]);
+        EXPECT_EQ(Paragraphs(WrittenBack(doc), "content.xml"), std::vector<std::string>{c.expected});
+    }
+}
+
 // Each paragraph the reader makes names its element: the part (styles.xml
 // for the master pages, content.xml for the rest) and the element's number
 // there in document order, the paragraphs of a list item together; what
