@@ -1643,22 +1643,18 @@ private:
 
     // A content control bound to a stored value (the document's title or
     // author in its properties) shows that value when the file is opened,
-    // not its own text: the controls around and inside a paragraph written
-    // with its translation lose their binding, so that the translation
-    // shows.
+    // not its own text: the controls around a paragraph written with its
+    // translation lose their binding, so that the translation shows. A
+    // control inside the paragraph is kept whole, its text untranslated:
+    // it keeps its binding.
     void Unbind(xmlNode* p, XmlPartEdit& edit) {
-        auto unbind = [this, &edit](const xmlNode* sdt) {
-            xmlNode* properties = const_cast<xmlNode*>(Child(sdt, kW, "sdtPr"));
-            if (!Child(properties, kW, "dataBinding")) return;
+        for (xmlNode* a = p->parent; a && a->type == XML_ELEMENT_NODE; a = a->parent) {
+            if (!IsElement(a, kW, "sdt")) continue;
+            xmlNode* properties = const_cast<xmlNode*>(Child(a, kW, "sdtPr"));
+            if (!Child(properties, kW, "dataBinding")) continue;
             edit.Changed(properties);
             RemoveChildren(properties, {"dataBinding"});
-        };
-        for (xmlNode* a = p->parent; a && a->type == XML_ELEMENT_NODE; a = a->parent)
-            if (IsElement(a, kW, "sdt")) unbind(a);
-        WalkBelow(p, [&unbind](const xmlNode* c) {
-            if (IsElement(c, kW, "sdt")) unbind(c);
-            return !IsElement(c, kW, "txbxContent");
-        });
+        }
     }
 
     // Where an element stood in its run: whether other content of the run
@@ -1928,14 +1924,18 @@ private:
                 xmlNode* run = made != itemRuns.end() ? CopyFor(made->second, p) : NewElement("r");
                 itemRunGoesOn = item.at.last ? nullptr : run;
                 xmlAddChild(parent, run);
-                place(run, item.child);
-                for (xmlNode* c = run->children; c; c = c->next) {
-                    if (c->type != XML_COMMENT_NODE) continue;
-                    xmlUnlinkNode(item.child);
-                    xmlAddPrevSibling(c, item.child);
-                    xmlUnlinkNode(c);
-                    xmlFreeNode(c);
-                    break;
+                // In the place the comment marks. The element is not used
+                // once placed: character data (a text node) may be merged
+                // into text beside it.
+                xmlNode* mark = run->children;
+                while (mark && mark->type != XML_COMMENT_NODE) mark = mark->next;
+                held.nodes.erase(std::remove(held.nodes.begin(), held.nodes.end(), item.child), held.nodes.end());
+                if (mark) {
+                    xmlAddPrevSibling(mark, item.child);
+                    xmlUnlinkNode(mark);
+                    xmlFreeNode(mark);
+                } else {
+                    xmlAddChild(run, item.child);
                 }
             }
             for (xmlNode* n : item.nodes) place(parent, n);

@@ -37,6 +37,13 @@ bool IsIgnoredRunChild(const xmlNode* c) {
            IsElement(c, kWml, "delText") || IsElement(c, kWml, "delInstrText");
 }
 
+// Character data standing where Word reads none (directly in a paragraph,
+// a link or a run, outside any w:t): it shows nothing, and is kept where
+// it stands. Blanks between elements are layout of the markup, not data.
+bool IsStrayData(const xmlNode* c) {
+    return (c->type == XML_TEXT_NODE || c->type == XML_CDATA_SECTION_NODE) && !xmlIsBlankNode(const_cast<xmlNode*>(c));
+}
+
 // Elements that only wrap runs: their runs are read as the paragraph's.
 bool IsTransparent(const xmlNode* c) {
     return IsElement(c, kWml, "ins") || IsElement(c, kWml, "moveTo") || IsElement(c, kWml, "smartTag") ||
@@ -45,12 +52,13 @@ bool IsTransparent(const xmlNode* c) {
 
 class Walk {
 public:
-    // `elements`: how many elements other than deletions the paragraph
-    // holds, which the deletions are numbered after.
+    // `elements`: how many elements other than deletions and stray
+    // character data the paragraph holds, which those are numbered after.
     Walk(DocxFieldState& fields, DocxInlineVisitor& visitor, int elements = 0)
         : m_fields(fields), m_visitor(visitor), m_elements(elements) {}
 
-    // The number of the last element other than a deletion.
+    // The number of the last element other than a deletion or stray
+    // character data.
     int Elements() const { return m_number; }
 
     void Paragraph(const xmlNode* p) {
@@ -63,7 +71,12 @@ public:
 private:
     void Children(const xmlNode* parent, const xmlNode* hyperlink, int depth) {
         for (const xmlNode* c = parent->children; c; c = c->next) {
-            if (c->type != XML_ELEMENT_NODE) continue;
+            if (c->type != XML_ELEMENT_NODE) {
+                if (!IsStrayData(c)) continue;
+                if (m_fields.depth > 0) InField(c);
+                else m_visitor.ElementItem(m_elements + ++m_after, {c}, std::string(), std::string(), hyperlink);
+                continue;
+            }
             // The paragraph's own properties are never part of its content,
             // nor of a field going on from the paragraph before.
             if (IsElement(c, kWml, "pPr") || IsElement(c, kWml, "rPr")) continue;
@@ -85,7 +98,7 @@ private:
                 // Deleted text is no text of the paragraph: the deletion
                 // is kept whole where it stands, showing nothing.
                 m_visitor.Deleted(c);
-                m_visitor.ElementItem(m_elements + ++m_deletions, {c}, std::string(), std::string(), hyperlink);
+                m_visitor.ElementItem(m_elements + ++m_after, {c}, std::string(), std::string(), hyperlink);
             } else if (IsDocxMarker(c) || IsElement(c, kWml, "proofErr")) {
                 m_visitor.Marker(c);
             } else if (IsElement(c, kWml, "fldSimple")) {
@@ -100,6 +113,10 @@ private:
 
     void Run(const xmlNode* r, const xmlNode* hyperlink) {
         for (const xmlNode* c = r->children; c; c = c->next) {
+            if (IsStrayData(c)) {
+                m_visitor.RunItem(m_elements + ++m_after, r, c, hyperlink);
+                continue;
+            }
             if (c->type != XML_ELEMENT_NODE || IsIgnoredRunChild(c)) continue;
             if (IsElement(c, kWml, "fldChar") && Attribute(c, kWml, "fldCharType") == "begin") {
                 // The run begins a field: the field, from here to its end,
@@ -160,7 +177,7 @@ private:
     DocxInlineVisitor& m_visitor;
     int m_number = 0;
     const int m_elements;
-    int m_deletions = 0;
+    int m_after = 0;  // deletions and stray character data met
     std::vector<const xmlNode*> m_nodes;  // of the field being read
     const xmlNode* m_hyperlink = nullptr;
 };

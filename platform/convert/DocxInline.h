@@ -27,7 +27,10 @@ public:
     virtual void Text(const xmlNode* run, const xmlNode* child, const xmlNode* hyperlink) = 0;
     // Element `number` kept as it is, one child of a run (a drawing, a
     // picture, a note mark, a comment mark, a page break, a field
-    // character or instruction outside any field...).
+    // character or instruction outside any field...). Character data in a
+    // run outside any w:t, which shows nothing, is such a child too (a
+    // text node), numbered after the paragraph's other elements as
+    // deletions are.
     virtual void RunItem(int number, const xmlNode* run, const xmlNode* child, const xmlNode* hyperlink) = 0;
     // Element `number` kept as it is, made of whole elements in order: a
     // field from its beginning to its end (its instruction `instr`, what it
@@ -41,7 +44,8 @@ public:
     // Tracked deleted text, which is not read: the text is taken with every
     // change accepted. The deletion is then an element kept as it is
     // (ElementItem), showing nothing, numbered after the paragraph's other
-    // elements.
+    // elements. So is character data directly in the paragraph or a link
+    // (a text node), which shows nothing either.
     virtual void Deleted(const xmlNode*) {}
     // Markup nested deeper than the walk follows, kept whole as an element.
     virtual void TooDeep() {}

@@ -50,10 +50,6 @@ inline constexpr KnownFailure kKnownFailures[] = {
     {"platform/convert/fuzz/inputs/Rtf/write-back-0dad2bd5b7b8.rtf", kTranslated,
      "a byte the text's code page (1251) has no character for (\\x98) is read as \"?\", which the import "
      "reports, and its word's translation writes \"?\" where the byte stood"},
-    // Word files fuzzing found.
-    {"platform/convert/fuzz/inputs/Docx/run-character-data.docx", kTranslated,
-     "character data standing in a run outside any w:t (which shows nothing) is left out of the run written "
-     "anew around the kept element beside it"},
     // OpenDocument files fuzzing found.
     {"platform/convert/fuzz/inputs/Odt/link-address-with-gt.odt", kTranslated,
      "an element inside a paragraph written anew (a link) gets the start tag the tree gives: a \">\" in a "

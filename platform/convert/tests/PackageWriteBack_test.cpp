@@ -699,6 +699,51 @@ TEST(DocxWriteBack, WhatARunHoldsBesideItsTextStaysInIt) {
     }
 }
 
+// Character data where Word reads none (in a run outside any w:t, directly
+// in a paragraph or a link) shows nothing: a paragraph written anew keeps
+// it where it stood, once, and the property check holds.
+TEST(DocxWriteBack, CharacterDataOutsideTextStaysWhereItStood) {
+    const WriteBackCase cases[] = {
+        {"in a run beside an element kept",
+         "<w:p><w:r><w:t>Introduction</w:t></w:r><w:r><w:ta/>b</w:r><w:r><w:t>old gardens</w:t></w:r></w:p>",
+         {"<w:r><w:t>INTRODUCTION</w:t></w:r><w:r><w:ta/>b</w:r><w:r><w:t>OLD GARDENS</w:t></w:r>"},
+         {}},
+        {"in a run of nothing else",
+         "<w:p><w:r><w:t>Red car</w:t></w:r><w:r>&gt;w:tab/&gt;</w:r><w:r><w:t>here</w:t></w:r></w:p>",
+         {"<w:r><w:t>RED CAR</w:t></w:r><w:r>&gt;w:tab/&gt;</w:r><w:r><w:t>HERE</w:t></w:r>"},
+         {}},
+        {"in a run before its text",
+         "<w:p><w:r>x<w:t>Red car</w:t></w:r></w:p>", {"<w:r>x<w:t>RED CAR</w:t></w:r>"}, {}},
+        {"directly in the paragraph, between runs",
+         "<w:p><w:r><w:t>Red car</w:t></w:r>stray<w:r><w:t>here</w:t></w:r></w:p>",
+         {"<w:r><w:t>RED CAR</w:t></w:r>stray<w:r><w:t>HERE</w:t></w:r>"},
+         {}},
+        {"directly in a link",
+         "<w:p><w:hyperlink r:id=\"rIdLink\"><w:r><w:t>Red car</w:t></w:r>ok</w:hyperlink></w:p>",
+         {"<w:hyperlink r:id=\"rIdLink\"><w:r><w:t>RED CAR</w:t></w:r>ok</w:hyperlink>"},
+         {}},
+        {"as a CDATA section in a run",
+         "<w:p><w:r><w:t>Red car</w:t></w:r><w:r><![CDATA[q]]></w:r></w:p>",
+         {"<w:r><w:t>RED CAR</w:t></w:r><w:r><![CDATA[q]]></w:r>"},
+         {}},
+    };
+    for (const WriteBackCase& c : cases) {
+        SCOPED_TRACE(c.what);
+        const std::string source = Package(Body(c.body));
+        Document doc;
+        ASSERT_EQ(mdfconv::ReadDocument(FileFormat::Docx, source, doc), MDF_OK);
+        std::string read;  // the text given for translation
+        for (const Paragraph& p : doc.paragraphs) read += p.Text() + "|";
+        for (const char* data : {"stray", "w:tab", "ok|", "q|", "xR"})
+            EXPECT_EQ(read.find(data), std::string::npos) << data << " read as text: " << read;
+        const std::string document = Part(RoundTrip(source), "word/document.xml");
+        for (const std::string& s : c.present) EXPECT_NE(document.find(s), std::string::npos) << s << "\n" << document;
+        const convtest::WriteBackFindings found = convtest::CheckWriteBack(FileFormat::Docx, source);
+        EXPECT_EQ(found.untranslated, "");
+        EXPECT_EQ(found.translated, "");
+    }
+}
+
 // Paragraphs written anew whose runs the translation leaves as they were:
 // the property check (nothing but text differs; nothing untranslated
 // differs at all) holds for each. Deleted text is no text to translate and
@@ -842,6 +887,25 @@ TEST(DocxWriteBack, BoundContentControlsShowTheirTranslation) {
     // The controls stay, only their binding goes.
     EXPECT_NE(document.find("Cover Pages"), std::string::npos) << document;
     EXPECT_EQ(Count(document, "<w:alias "), 4u) << document;
+}
+
+// A control inside a paragraph is kept whole, its text untranslated: the
+// paragraph's translation leaves its binding, which the control around the
+// paragraph loses.
+TEST(DocxWriteBack, AControlInsideATranslatedParagraphKeepsItsBinding) {
+    const std::string binding = "<w:dataBinding w:xpath=\"/a\" w:storeItemID=\"{1}\"/>";
+    const std::string inner = "<w:sdt><w:sdtPr>" + binding + "</w:sdtPr><w:sdtContent><w:r><w:t>Kept name</w:t>"
+                              "</w:r></w:sdtContent></w:sdt>";
+    const std::string body = "<w:sdt><w:sdtPr><w:alias w:val=\"Outer\"/>" + binding +
+                             "</w:sdtPr><w:sdtContent><w:p><w:r><w:t xml:space=\"preserve\">Written by </w:t></w:r>" +
+                             inner + "</w:p></w:sdtContent></w:sdt>";
+    const std::string source = Package(Body(body));
+    const std::string document = Part(RoundTrip(source), "word/document.xml");
+    EXPECT_NE(document.find("<w:sdtPr><w:alias w:val=\"Outer\"/></w:sdtPr>"), std::string::npos) << document;
+    EXPECT_NE(document.find(inner), std::string::npos) << document;
+    const convtest::WriteBackFindings found = convtest::CheckWriteBack(FileFormat::Docx, source);
+    EXPECT_EQ(found.untranslated, "");
+    EXPECT_EQ(found.translated, "");
 }
 
 TEST(DocxWordLike, EveryTextIsReadOnce) {

@@ -96,6 +96,26 @@ inline long SmallLetters(const Skeleton& s) {
     return n;
 }
 
+// Whether a w:fldChar start tag is of type `type`: its w:fldCharType
+// attribute (not one whose name only ends so) has that value exactly, in
+// either quotes, blanks around its "=" as XML allows.
+inline bool IsFieldCharacter(std::string_view tag, std::string_view type) {
+    static constexpr std::string_view kName = "w:fldCharType";
+    for (std::size_t at = tag.find(kName); at != std::string_view::npos; at = tag.find(kName, at + 1)) {
+        if (at == 0 || !skeleton::IsBlank(tag[at - 1])) continue;
+        std::size_t k = at + kName.size();
+        while (k < tag.size() && skeleton::IsBlank(tag[k])) ++k;
+        if (k >= tag.size() || tag[k] != '=') continue;
+        ++k;
+        while (k < tag.size() && skeleton::IsBlank(tag[k])) ++k;
+        if (k >= tag.size() || (tag[k] != '"' && tag[k] != '\'')) continue;
+        const char quote = tag[k];
+        const std::size_t close = tag.find(quote, k + 1);
+        return close != std::string_view::npos && tag.substr(k + 1, close - k - 1) == type;
+    }
+    return false;
+}
+
 // The small letters of a Word part's text that a write-back writes from
 // other text than its own: a text box's fallback (a copy of the text box
 // it stands for) and the entries of a table of contents (the shown text of
@@ -130,14 +150,71 @@ inline long SmallLettersOfCopies(const Skeleton& s) {
             else if (tag.rfind("</mc:Fallback", 0) == 0 && fallback > 0) --fallback;
             else if (tag.rfind("<w:instrText", 0) == 0) instruction = !empty;
             else if (tag.rfind("</w:instrText", 0) == 0) instruction = false;
-            else if (!closes && tag.find("w:fldCharType=\"begin\"") != std::string_view::npos) fields.push_back({});
-            else if (!closes && tag.find("w:fldCharType=\"separate\"") != std::string_view::npos && !fields.empty())
-                fields.back().shown = true;
-            else if (!closes && tag.find("w:fldCharType=\"end\"") != std::string_view::npos && !fields.empty())
-                fields.pop_back();
+            else if (closes || !skeleton::IsElementTag(tag, 0, "w:fldChar")) continue;
+            else if (IsFieldCharacter(tag, "begin")) fields.push_back({});
+            else if (IsFieldCharacter(tag, "separate") && !fields.empty()) fields.back().shown = true;
+            else if (IsFieldCharacter(tag, "end") && !fields.empty()) fields.pop_back();
         }
     }
     return n;
+}
+
+// A content control bound to stored data (a w:dataBinding in its
+// w:sdtPr: the document's title, its author) shows that data when the file
+// is opened, not its own text: a writer that translates the control's text
+// takes the binding out, or the original text would come back over the
+// translation. That removal is a change the translation makes, as the
+// attributes naming its language are: where the written file lacks
+// exactly the binding of a control whose text the translation changed,
+// the original's markup is read without it. Anything else about the
+// control that differs, or the binding of a control whose text stayed
+// going, is still found.
+inline void AcceptUnbinding(Skeleton& original, const Skeleton& written) {
+    struct Binding {
+        std::size_t stretch, at, end;  // its bytes in the original's stretch
+        std::size_t control;
+    };
+    std::vector<bool> translated;  // by control, in the order they open
+    std::vector<std::size_t> open;
+    std::vector<Binding> bindings;
+    const std::size_t n = std::min(original.size(), written.size());
+    for (std::size_t k = 0; k < n; ++k) {
+        const Stretch& st = original[k];
+        if (st.text) {
+            if (written[k].text && Folded(st.chars) == Folded(written[k].chars) && st.chars != written[k].chars)
+                for (const std::size_t c : open) translated[c] = true;
+            continue;
+        }
+        const std::string_view bytes = st.bytes;
+        for (std::size_t at = bytes.find('<'); at != std::string_view::npos; at = bytes.find('<', at + 1)) {
+            const std::size_t end = skeleton::TagEnd(bytes, at);
+            const bool empty = end != std::string_view::npos && bytes[end - 2] == '/';
+            if (skeleton::IsElementTag(bytes, at, "w:sdt") && !empty) {
+                open.push_back(translated.size());
+                translated.push_back(false);
+            } else if (skeleton::IsElementTag(bytes, at, "/w:sdt") && !open.empty()) {
+                open.pop_back();
+            } else if (skeleton::IsElementTag(bytes, at, "w:dataBinding") && end != std::string_view::npos &&
+                       !open.empty()) {
+                std::size_t stop = end;
+                if (!empty) {
+                    const std::size_t close = bytes.find("</w:dataBinding>", end);
+                    if (close == std::string_view::npos) continue;
+                    stop = close + std::string_view("</w:dataBinding>").size();
+                }
+                bindings.push_back({k, at, stop, open.back()});
+            }
+        }
+    }
+    // Taken out stretch by stretch, the last first so that the places of
+    // the others hold.
+    for (auto b = bindings.rbegin(); b != bindings.rend();) {
+        const std::size_t k = b->stretch;
+        std::string without = original[k].bytes;
+        for (; b != bindings.rend() && b->stretch == k; ++b)
+            if (translated[b->control]) without.erase(b->at, b->end - b->at);
+        if (without == written[k].bytes) original[k].bytes = std::move(without);
+    }
 }
 
 // The first stretch where the two readings part, "" when none does.
@@ -240,6 +317,7 @@ inline std::string DifferenceOutsideText(mdfconv::FileFormat format, const std::
                                       if (format == mdfconv::FileFormat::Docx) {
                                           x = skeleton::JoinRunsOfOneLook(std::move(x));
                                           y = skeleton::JoinRunsOfOneLook(std::move(y));
+                                          AcceptUnbinding(x, y);
                                           before -= SmallLettersOfCopies(x);
                                           after -= SmallLettersOfCopies(y);
                                       }

@@ -256,4 +256,61 @@ TEST(WriteBackProperties, WordRunsOfOneLookReadAsOneStretch) {
     }
 }
 
+// A bound content control loses its binding where its text is translated,
+// or the stored data would show instead of the translation: that removal,
+// and nothing else about the control, reads as a change the translation
+// makes. A field begins only at a w:fldChar of type "begin": the letters
+// of a contents field's result are copies of the headings, others are not.
+TEST(WriteBackProperties, WordChangesTheTranslationMakesBesideItsText) {
+    const auto document = [](const std::string& body) {
+        return convtest::Zip({{"word/document.xml", "<w:document><w:body>" + body + "</w:body></w:document>"}});
+    };
+    const std::string binding = "<w:dataBinding w:xpath=\"/a\" w:storeItemID=\"{1}\"/>";
+    const auto control = [](const std::string& properties, const std::string& text) {
+        return "<w:sdt><w:sdtPr>" + properties + "</w:sdtPr><w:sdtContent><w:p><w:r><w:t>" + text +
+               "</w:t></w:r></w:p></w:sdtContent></w:sdt>";
+    };
+    const std::string alias = "<w:alias w:val=\"Title\"/>";
+    const auto field = [](const std::string& begin, const std::string& entry) {
+        return "<w:p><w:r>" + begin + "</w:r><w:r><w:instrText> TOC </w:instrText></w:r><w:r>"
+               "<w:fldChar w:fldCharType=\"separate\"/></w:r><w:r><w:t>" + entry + "</w:t></w:r><w:r>"
+               "<w:fldChar w:fldCharType=\"end\"/></w:r></w:p>";
+    };
+    const std::string begin = "<w:fldChar w:fldCharType=\"begin\"/>";
+    const struct {
+        const char* name;
+        std::string original;
+        std::string written;
+        std::size_t raised;
+        bool holds;
+    } cases[] = {
+        {"a translated control's binding removed", control(alias + binding, "tea"), control(alias, "TEA"), 3, true},
+        {"a translated control's binding kept", control(alias + binding, "tea"), control(alias + binding, "TEA"), 3,
+         true},
+        {"the binding of a control whose text stayed removed",
+         control(alias + binding, "TEA") + control("", "tea"), control(alias, "TEA") + control("", "TEA"), 3, false},
+        {"more than the binding changed", control(alias + binding, "tea"), control("<w:alias w:val=\"X\"/>", "TEA"),
+         3, false},
+        {"the binding of the control around a translated one removed",
+         "<w:sdt><w:sdtPr>" + binding + "</w:sdtPr><w:sdtContent>" + control(binding, "tea") +
+             "</w:sdtContent></w:sdt>",
+         "<w:sdt><w:sdtPr></w:sdtPr><w:sdtContent>" + control("", "TEA") + "</w:sdtContent></w:sdt>", 3, true},
+        {"a contents field's entry follows its heading", field(begin, "tea"), field(begin, "TEA"), 0, true},
+        {"a field begin in single quotes", field("<w:fldChar w:fldCharType='begin'/>", "tea"),
+         field("<w:fldChar w:fldCharType='begin'/>", "TEA"), 0, true},
+        {"a damaged element's attribute begins no field", field("<wzfldChar w:fldCharType=\"begin\"/>", "tea"),
+         field("<wzfldChar w:fldCharType=\"begin\"/>", "TEA"), 3, true},
+        {"an attribute whose name ends so begins no field", field("<w:fldChar xw:fldCharType=\"begin\"/>", "tea"),
+         field("<w:fldChar xw:fldCharType=\"begin\"/>", "TEA"), 3, true},
+        {"nor does a value that begins so", field("<w:fldChar w:fldCharType=\"beginx\"/>", "tea"),
+         field("<w:fldChar w:fldCharType=\"beginx\"/>", "TEA"), 3, true},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.name);
+        const std::string found =
+            convtest::DifferenceOutsideText(FileFormat::Docx, document(c.original), document(c.written), c.raised);
+        EXPECT_EQ(found.empty(), c.holds) << found;
+    }
+}
+
 }  // namespace
