@@ -203,6 +203,26 @@ TEST(WriteBackProperties, TheReadingThatJudgesFindsEveryChangeOutsideText) {
     EXPECT_EQ(convtest::FirstDifference(FileFormat::Docx, original, original), "");
 }
 
+// A Word document's body as written, against the original's: whether the
+// property holds when `raised` letters were raised by the translation.
+struct WordDifferenceCase {
+    const char* name;
+    std::string original;
+    std::string written;
+    std::size_t raised;
+    bool holds;
+};
+
+template <std::size_t N, typename MakeDocument>
+void ExpectWordDifferences(const WordDifferenceCase (&cases)[N], const MakeDocument& document) {
+    for (const WordDifferenceCase& c : cases) {
+        SCOPED_TRACE(c.name);
+        const std::string found =
+            convtest::DifferenceOutsideText(FileFormat::Docx, document(c.original), document(c.written), c.raised);
+        EXPECT_EQ(found.empty(), c.holds) << found;
+    }
+}
+
 // Two Word runs of the same look that follow each other read as one
 // stretch of text: a writer may make one run of their translation. Runs of
 // other looks, or anything between them, stay apart.
@@ -216,13 +236,7 @@ TEST(WriteBackProperties, WordRunsOfOneLookReadAsOneStretch) {
         return "<w:r>" + look + t + text + "</w:t></w:r>";
     };
     const std::string preserve = "<w:t xml:space=\"preserve\">";
-    const struct {
-        const char* name;
-        std::string original;
-        std::string written;
-        std::size_t raised;
-        bool holds;
-    } cases[] = {
+    const WordDifferenceCase cases[] = {
         {"three runs of one look made one", run(bold, "tea.") + run(bold, " ", preserve) + run(bold, "now."),
          run(bold, "TEA. NOW."), 6, true},
         {"runs without properties made one", run("", "tea") + run("", " now", preserve), run("", "TEA NOW"), 6,
@@ -248,12 +262,7 @@ TEST(WriteBackProperties, WordRunsOfOneLookReadAsOneStretch) {
         {"a word moved across the boundary into another look", run(bold, "tea") + run(italic, " now"),
          run(bold, "TEA ") + run(italic, "NOW"), 6, false},
     };
-    for (const auto& c : cases) {
-        SCOPED_TRACE(c.name);
-        const std::string found =
-            convtest::DifferenceOutsideText(FileFormat::Docx, document(c.original), document(c.written), c.raised);
-        EXPECT_EQ(found.empty(), c.holds) << found;
-    }
+    ExpectWordDifferences(cases, document);
 }
 
 // A bound content control loses its binding where its text is translated,
@@ -277,13 +286,7 @@ TEST(WriteBackProperties, WordChangesTheTranslationMakesBesideItsText) {
                "<w:fldChar w:fldCharType=\"end\"/></w:r></w:p>";
     };
     const std::string begin = "<w:fldChar w:fldCharType=\"begin\"/>";
-    const struct {
-        const char* name;
-        std::string original;
-        std::string written;
-        std::size_t raised;
-        bool holds;
-    } cases[] = {
+    const WordDifferenceCase cases[] = {
         {"a translated control's binding removed", control(alias + binding, "tea"), control(alias, "TEA"), 3, true},
         {"a translated control's binding kept", control(alias + binding, "tea"), control(alias + binding, "TEA"), 3,
          true},
@@ -305,12 +308,7 @@ TEST(WriteBackProperties, WordChangesTheTranslationMakesBesideItsText) {
         {"nor does a value that begins so", field("<w:fldChar w:fldCharType=\"beginx\"/>", "tea"),
          field("<w:fldChar w:fldCharType=\"beginx\"/>", "TEA"), 3, true},
     };
-    for (const auto& c : cases) {
-        SCOPED_TRACE(c.name);
-        const std::string found =
-            convtest::DifferenceOutsideText(FileFormat::Docx, document(c.original), document(c.written), c.raised);
-        EXPECT_EQ(found.empty(), c.holds) << found;
-    }
+    ExpectWordDifferences(cases, document);
 }
 
 }  // namespace
