@@ -267,14 +267,19 @@ std::vector<std::vector<xmlNode*>> TextPieces(xmlNode* paragraph) {
     return pieces;
 }
 
+// The spaces a text:s stands for: its count, 1 without one, at most 1000.
+std::string SpacesOf(const xmlNode* space) {
+    const long count = std::strtol(Attribute(space, kText, "c").c_str(), nullptr, 10);
+    return std::string(static_cast<size_t>(std::clamp(count, 1L, 1000L)), ' ');
+}
+
 // The text (UTF-8) of a piece of TextPieces, white space collapsed as a
 // reader shows it.
 std::string PieceText(const std::vector<xmlNode*>& piece) {
     std::string text;
     for (const xmlNode* n : piece) {
         if (n->type != XML_TEXT_NODE) {
-            const long count = std::strtol(Attribute(n, kText, "c").c_str(), nullptr, 10);
-            text.append(static_cast<size_t>(std::clamp(count, 1L, 1000L)), ' ');
+            text += SpacesOf(n);
             continue;
         }
         for (const char* c = reinterpret_cast<const char*>(n->content); c && *c; ++c) {
@@ -836,8 +841,7 @@ private:
             }
             const InlineRole role = RoleOf(c);
             if (IsElement(c, kText, "s")) {
-                const long n = std::strtol(Attribute(c, kText, "c").c_str(), nullptr, 10);
-                Add(format, std::string(static_cast<size_t>(n < 1 ? 1 : (n > 1000 ? 1000 : n)), ' '));
+                Add(format, SpacesOf(c));
                 m_space = false;
             } else if (IsElement(c, kText, "tab")) {
                 Add(format, "\t");
@@ -1760,8 +1764,7 @@ private:
                     if (IsElement(c, kText, "tab")) {
                         blank.shown += '\t';
                     } else {
-                        const long n = std::strtol(Attribute(c, kText, "c").c_str(), nullptr, 10);
-                        blank.shown.append(static_cast<size_t>(n < 1 ? 1 : (n > 1000 ? 1000 : n)), ' ');
+                        blank.shown += SpacesOf(c);
                     }
                     readerSpace = false;
                 } else if (role == InlineRole::Wrapper && depth < kMaxNesting) {
